@@ -1,0 +1,168 @@
+#pragma once
+// Base of every behaviour component: lifecycle callbacks, timed invocation by name and routines.
+//
+// Callbacks (see docs/architecture.md for the frame order): Awake when created (or first activated),
+// OnEnable/OnDisable, Start before the first Update, Update, LateUpdate, FixedUpdate, trigger and
+// collision callbacks, OnApplicationPause, OnGUI, OnDestroy.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+class Log;
+class PreferenceStore;
+struct Collision;
+struct ClassInfo;
+
+/// Which per-frame callbacks a class overrides, so the engine only calls those.
+enum PhaseBits : uint8_t {
+    kPhaseUpdate = 1,
+    kPhaseLateUpdate = 2,
+    kPhaseFixedUpdate = 4,
+    kPhaseGui = 8,
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    /// Copies made by Instantiate start fresh: not awoken, not started, no invocations or routines.
+    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // ---- lifecycle callbacks (override what you need) ----
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnCollisionStay(Collision&) {}
+    virtual void OnCollisionExit(Collision&) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnGUI() {}
+    virtual void OnDestroy() {}
+
+    // ---- identity ----
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    /// The engine context this component runs in. Valid from creation on.
+    Engine& engine() const { return *engine_; }
+    Log& log() const;
+    PreferenceStore& prefs() const;
+    /// Registered class name, or "Component" for an unregistered class.
+    std::string className() const;
+    const ClassInfo* classInfo() const { return info_; }
+
+    bool enabled() const { return enabled_; }
+    /// Enabling or disabling runs OnEnable/OnDisable when the object is active.
+    void setEnabled(bool value);
+    bool isActiveAndEnabled() const { return runnable_; }
+    bool hasStarted() const { return started_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    // ---- timed invocation by name, on scaled time (nothing fires at time scale 0) ----
+    /// Calls the registered operation `name` (no argument) once after `delaySeconds`.
+    void Invoke(const std::string& name, float delaySeconds);
+    /// Calls `name` after `delaySeconds`, then every `rateSeconds`.
+    void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds);
+    /// Cancels pending invocations of `name` on this component.
+    void CancelInvoke(const std::string& name);
+    /// Cancels every pending invocation on this component.
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // ---- routines, resumed once per frame after the timed invocations ----
+    /// Runs `r` at once up to its first wait. Stopped when the object is switched off or destroyed.
+    RoutineId StartCoroutine(Routine r);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::weak_ptr<T> weakAs() {
+        return std::shared_ptr<T>(shared_from_this(), static_cast<T*>(this));
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class SceneLoader;
+    template <class T>
+    friend std::shared_ptr<T> makeComponent();
+    template <class T>
+    friend std::shared_ptr<T> makeComponent(const T&);
+
+    GameObject* owner_ = nullptr;
+    Engine* engine_ = nullptr;
+    const ClassInfo* info_ = nullptr;
+    std::shared_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
+    uint8_t phases_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool runnable_ = false;  // awoken, enabled and the object active: between OnEnable and OnDisable
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+};
+
+/// A trigger or solid volume. The physics backend supplies the shapes; the engine needs only this.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+};
+
+/// What a collision callback receives about the other party.
+struct Collision {
+    GameObject* gameObject = nullptr;  // the other object
+    Collider* collider = nullptr;      // the other collider, may be null
+    struct Vec {
+        float x = 0, y = 0, z = 0;
+    } relativeVelocity;
+};
+
+namespace detail {
+template <class T>
+constexpr uint8_t phasesOf() {
+    uint8_t p = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) p |= kPhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= kPhaseLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= kPhaseFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) p |= kPhaseGui;
+    return p;
+}
+const ClassInfo* classInfoFor(const std::type_info& t);
+template <class T>
+std::shared_ptr<Component> cloneComponent(const Component& src) {
+    if constexpr (std::is_copy_constructible_v<T>)
+        return makeComponent<T>(static_cast<const T&>(src));
+    else
+        return nullptr;
+}
+}  // namespace detail
+
+/// Makes a detached component of class T (the engine attaches it). Used by addComponent and the registry.
+template <class T>
+std::shared_ptr<T> makeComponent();
+template <class T>
+std::shared_ptr<T> makeComponent(const T& copyFrom);
+
+}  // namespace engine
+
+#include "platform/engine/component_impl.h"

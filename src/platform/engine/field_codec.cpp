@@ -1,0 +1,148 @@
+#include "platform/engine/field_codec.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/registry.h"
+
+namespace engine {
+
+std::string jsonTypeName(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "an integer";
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::object: return "an object";
+        default: return "a value";
+    }
+}
+
+FieldError FieldCodec<int>::read(const nlohmann::json& j, int& v, LoadContext&) {
+    if (j.is_number_integer()) {
+        auto x = j.get<int64_t>();
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            return "integer out of range";
+        v = static_cast<int>(x);
+        return std::nullopt;
+    }
+    return "expected an int, found " + jsonTypeName(j);
+}
+
+FieldError FieldCodec<float>::read(const nlohmann::json& j, float& v, LoadContext&) {
+    if (!j.is_number()) return "expected a float, found " + jsonTypeName(j);
+    double d = j.get<double>();
+    if (!std::isfinite(d)) return "expected a finite float";
+    v = static_cast<float>(d);
+    return std::nullopt;
+}
+
+FieldError FieldCodec<double>::read(const nlohmann::json& j, double& v, LoadContext&) {
+    if (!j.is_number()) return "expected a number, found " + jsonTypeName(j);
+    v = j.get<double>();
+    return std::nullopt;
+}
+
+FieldError FieldCodec<bool>::read(const nlohmann::json& j, bool& v, LoadContext&) {
+    if (!j.is_boolean()) return "expected true or false, found " + jsonTypeName(j);
+    v = j.get<bool>();
+    return std::nullopt;
+}
+
+FieldError FieldCodec<std::string>::read(const nlohmann::json& j, std::string& v, LoadContext&) {
+    if (!j.is_string()) return "expected a string, found " + jsonTypeName(j);
+    v = j.get<std::string>();
+    return std::nullopt;
+}
+
+static FieldError readFloats(const nlohmann::json& j, float* out, size_t minN, size_t maxN, const char* what) {
+    if (!j.is_array() || j.size() < minN || j.size() > maxN)
+        return std::string("expected ") + what + ", found " + jsonTypeName(j);
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return std::string("expected ") + what + ": item " + std::to_string(i) + " is not a number";
+        out[i] = j[i].get<float>();
+    }
+    return std::nullopt;
+}
+
+FieldError FieldCodec<Vector2>::read(const nlohmann::json& j, Vector2& v, LoadContext&) {
+    float f[2] = {0, 0};
+    if (auto e = readFloats(j, f, 2, 2, "[x, y]")) return e;
+    v = {f[0], f[1]};
+    return std::nullopt;
+}
+
+FieldError FieldCodec<Vector3>::read(const nlohmann::json& j, Vector3& v, LoadContext&) {
+    float f[3] = {0, 0, 0};
+    if (auto e = readFloats(j, f, 3, 3, "[x, y, z]")) return e;
+    v = {f[0], f[1], f[2]};
+    return std::nullopt;
+}
+
+FieldError FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext&) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i + 1 < s.size(); i += 2) {
+            char* end = nullptr;
+            std::string byte = s.substr(i + 1, 2);
+            long x = std::strtol(byte.c_str(), &end, 16);
+            if (!end || *end) return "bad hex digits in colour \"" + s + "\"";
+            c[i / 2] = static_cast<float>(x) / 255.0f;
+        }
+        v = {c[0], c[1], c[2], c[3]};
+        return std::nullopt;
+    }
+    float f[4] = {1, 1, 1, 1};
+    if (auto e = readFloats(j, f, 3, 4, "[r, g, b] or [r, g, b, a]")) return e;
+    v = {f[0], f[1], f[2], f[3]};
+    return std::nullopt;
+}
+
+FieldError FieldCodec<Ref<GameObject>>::read(const nlohmann::json& j, Ref<GameObject>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v = Ref<GameObject>();
+        return std::nullopt;
+    }
+    if (!j.is_string()) return "expected an object path, found " + jsonTypeName(j);
+    ctx.resolveObject(j.get<std::string>(), [&v](GameObject* go) -> FieldError {
+        v = Ref<GameObject>(go);
+        return std::nullopt;
+    });
+    return std::nullopt;
+}
+
+nlohmann::json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v) {
+    GameObject* g = v.get();
+    if (!g) return nullptr;
+    return (g->isLive() ? "/" : "@") + g->path();
+}
+
+void FieldCodec<Ref<GameObject>>::remap(Ref<GameObject>& v, const RemapTable& m) {
+    auto it = m.objects.find(v.get());
+    if (it != m.objects.end()) v = Ref<GameObject>(it->second);
+}
+
+namespace detail {
+std::pair<std::string, std::string> splitComponentPath(const std::string& s) {
+    auto colon = s.rfind(':');
+    if (colon == std::string::npos) return {s, ""};
+    return {s.substr(0, colon), s.substr(colon + 1)};
+}
+
+std::string classNameOf(const Component& c) { return c.classInfo() ? c.classInfo()->name : "Component"; }
+
+bool isClassOrDerived(const Component& c, const std::string& className) { return classNameOf(c) == className; }
+
+nlohmann::json componentRefJson(const Component* c) {
+    if (!c) return nullptr;
+    const GameObject& g = c->gameObject();
+    return (g.isLive() ? "/" : "@") + g.path() + ":" + classNameOf(*c);
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// Scene files: JSON descriptions of objects, their components and fields (format: docs/scenes.md).
+// A file is read whole into detached objects first; only a file without any error is put into the world,
+// so a bad file leaves nothing half-loaded.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+struct SceneBuild {
+    std::string file;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    std::vector<std::shared_ptr<GameObject>> templates;
+    std::vector<std::pair<std::string, float>> clips;
+    nlohmann::json materials;
+    std::string skybox;
+};
+
+class SceneLoader {
+public:
+    /// Reads and checks a scene file. On failure the text names the file, a JSON pointer to the place
+    /// and the problem ("menu.json: /objects/2/components/0/speed: expected a float, found a string").
+    static std::variant<SceneBuild, std::string> parseFile(const std::string& path, Engine& engine);
+    static std::variant<SceneBuild, std::string> parse(const nlohmann::json& doc, const std::string& fileLabel,
+                                                       Engine& engine);
+    /// Puts a checked scene into the world as scene `sceneIndex` (Awake/OnEnable run).
+    static void commit(SceneBuild& build, Engine& engine, int sceneIndex);
+    /// Sets a field of a live component from JSON, resolving paths against the running world.
+    /// Returns an error text, or empty.
+    static std::string setFieldLive(Engine& engine, class Component& target, const std::string& field,
+                                    const nlohmann::json& value);
+    /// Parses a layer given as a number or one of the built-in names; -1 when unknown.
+    static int layerFromName(const std::string& name);
+    /// Internal: ties a detached object to the engine it will join.
+    static void bindEngine(GameObject& go, Engine& engine);
+};
+
+}  // namespace engine

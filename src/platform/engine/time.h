@@ -1,0 +1,36 @@
+#pragma once
+// The game clock. Scaled values stop at time scale 0; unscaled ones always run.
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    /// Multiplier for game time; 0 freezes timed invocations, WaitForSeconds and fixed steps.
+    float timeScale = 1.0f;
+    /// Length of one fixed (physics) step in scaled seconds.
+    float fixedDeltaTime = 0.02f;
+
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Scaled seconds since the engine started (single precision, as gameplay reads it).
+    float time() const { return static_cast<float>(time_); }
+    double timeAsDouble() const { return time_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    double unscaledTimeAsDouble() const { return unscaledTime_; }
+    /// Frames begun since the engine started; the first frame is 1.
+    int64_t frameCount() const { return frameCount_; }
+    /// True while FixedUpdate callbacks run; deltaTime() then reads fixedDeltaTime.
+    bool inFixedStep() const { return inFixed_; }
+
+private:
+    friend class Engine;
+    float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double time_ = 0, unscaledTime_ = 0;
+    double fixedAccumulator_ = 0;
+    int64_t frameCount_ = 0;
+    bool inFixed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Keyboard state per frame: went down, held, went up. Presses made between frames take effect at the
+// input step of the next frame.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class KeyCode { Escape, F, C, LeftShift, W, A, S, D, UpArrow, DownArrow, LeftArrow, RightArrow, Space, Return };
+const char* keyName(KeyCode k);
+std::optional<KeyCode> keyFromName(const std::string& name);
+
+class Input {
+public:
+    bool getKeyDown(KeyCode k) const { return down_.count(k) > 0; }
+    bool getKey(KeyCode k) const { return held_.count(k) > 0; }
+    bool getKeyUp(KeyCode k) const { return up_.count(k) > 0; }
+
+    /// Queue a key going down / up for the next input step.
+    void press(KeyCode k) { queued_.push_back({k, true}); }
+    void release(KeyCode k) { queued_.push_back({k, false}); }
+    /// Down and up in one frame (a tap).
+    void tap(KeyCode k) {
+        press(k);
+        tapRelease_.push_back(k);
+    }
+
+    /// Named analogue axes in -1..1 ("Horizontal", "Vertical"), for the vehicle kits; 0 if never set.
+    float getAxis(const std::string& name) const;
+    void setAxis(const std::string& name, float value);
+
+    /// The engine's input step: applies queued presses and releases.
+    void beginFrame();
+
+private:
+    struct Event {
+        KeyCode key;
+        bool down;
+    };
+    std::vector<Event> queued_;
+    std::vector<KeyCode> tapRelease_;
+    std::set<KeyCode> held_, down_, up_;
+    std::map<std::string, float> axes_;
+};
+
+}  // namespace engine

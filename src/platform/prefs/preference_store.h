@@ -1,0 +1,55 @@
+#pragma once
+// The preference store: 32-bit integers under case-sensitive text keys. Every read is answered from
+// memory; writes land in memory at once and are committed to SQLite at the end of the frame in which
+// they happened (see docs/architecture.md, "Saved data").
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    /// A store kept only in memory (tests, `--save :memory:`).
+    PreferenceStore();
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    /// Opens (or creates) the store file and loads every value into memory. A file that is not a
+    /// store of ours, or cannot be read, is moved aside to "<path>.broken-<time>" and a new store is
+    /// started; the returned text then says what happened (empty when all went well). Throws
+    /// std::runtime_error only when no store can be opened at that path at all.
+    std::string open(const std::string& path);
+    /// The default file: $XDG_DATA_HOME/kickstand/prefs.db, else ~/.local/share/kickstand/prefs.db.
+    static std::string defaultPath();
+    const std::string& path() const { return path_; }
+
+    /// The stored value, or 0 when the key was never written.
+    int32_t getInt(const std::string& key) const;
+    void setInt(const std::string& key, int32_t value);
+    bool hasKey(const std::string& key) const;
+    /// Every key and value, sorted by key.
+    std::map<std::string, int32_t> all() const;
+
+    /// Writes the keys changed since the last commit in one transaction. Called at the end of every frame.
+    void commit();
+    /// Commit, then checkpoint the write-ahead log and sync it to disk (quit, going to the background).
+    void sync();
+    /// Number of keys changed since the last commit.
+    size_t pendingCount() const { return dirty_.size(); }
+
+private:
+    struct Db;
+    std::unordered_map<std::string, int32_t> values_;
+    std::unordered_set<std::string> dirty_;
+    std::unique_ptr<Db> db_;
+    std::string path_;
+};
+
+}  // namespace engine
