@@ -24,6 +24,9 @@ constexpr int kSchemaVersion = 1;
 // and a commit that gives up loses nothing (the keys stay dirty and go out with the next one).
 constexpr int kOpenBusyTimeoutMs = 1000;
 constexpr int kCommitBusyTimeoutMs = 50;
+// Rows per multi-row upsert. Most of a row's cost in SQLite is per statement, so batching roughly
+// halves the cost of a large commit; the remainder goes through the one-row statement.
+constexpr int kBatchRows = 16;
 
 bool isMemoryPath(const std::string& path) { return path.empty() || path == ":memory:"; }
 
@@ -54,12 +57,14 @@ struct PreferenceStore::Db {
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* upsertBatch = nullptr;  // kBatchRows rows
     sqlite3_stmt* checkpoint = nullptr;
     // The last commit failure printed; a failing disk would otherwise print a line every frame.
     std::string reportedError;
 
     explicit Db(std::string p) : path(std::move(p)) {
-        const int rc = sqlite3_open_v2(path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc = sqlite3_open_v2(
+            path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             const std::string why = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
             sqlite3_close(conn);
@@ -73,7 +78,8 @@ struct PreferenceStore::Db {
     }
 
     ~Db() {
-        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, checkpoint}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, upsertBatch, checkpoint})
+            sqlite3_finalize(s);
         sqlite3_close(conn);
     }
 
@@ -133,7 +139,9 @@ struct PreferenceStore::Db {
         if (appId == kApplicationId && std::find(tables.begin(), tables.end(), "prefs") == tables.end())
             throw NotOurs{"it carries our marker but has no prefs table"};
         if (appId != kApplicationId) {
-            if (appId != 0) throw NotOurs{"it is a SQLite database of another program (application id " + hex(appId) + ")"};
+            if (appId != 0)
+                throw NotOurs{"it is a SQLite database of another program (application id " + hex(appId) +
+                              ")"};
             std::string names;
             for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
             throw NotOurs{"it is a SQLite database of another program (tables: " + names + ")"};
@@ -145,9 +153,11 @@ struct PreferenceStore::Db {
 
     void configure() {
         // WAL + NORMAL: a commit costs no fsync, yet a crashed process never loses a committed frame.
+        // Only a power cut can take the last commits; sync() (quit, background) closes that gap.
         const std::string mode = textOf("PRAGMA journal_mode = WAL");
         if (mode != "wal")
-            std::fprintf(stderr, "kickstand: preference store %s: write-ahead log unavailable, using %s journal\n",
+            std::fprintf(stderr,
+                         "kickstand: preference store %s: write-ahead log unavailable, using %s journal\n",
                          path.c_str(), mode.c_str());
         exec("PRAGMA synchronous = NORMAL");
     }
@@ -155,16 +165,21 @@ struct PreferenceStore::Db {
     void createSchema() {
         // One transaction, so a file that has our table always carries our marker as well.
         exec("BEGIN IMMEDIATE");
-        exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+        // WITHOUT ROWID: the key is the only index, so a change rewrites one b-tree, not two.
+        exec(
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT "
+            "ROWID");
         exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
         exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
         exec("COMMIT");
     }
 
     void prepareAll(bool existingFile) {
-        upsert = prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         existingFile);
+        const std::string onConflict = " ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+        upsert = prepare(("INSERT INTO prefs(key, value) VALUES (?, ?)" + onConflict).c_str(), existingFile);
+        std::string batch = "INSERT INTO prefs(key, value) VALUES (?, ?)";
+        for (int i = 1; i < kBatchRows; ++i) batch += ", (?, ?)";
+        upsertBatch = prepare((batch + onConflict).c_str(), existingFile);
         begin = prepare("BEGIN IMMEDIATE", false);
         commit = prepare("COMMIT", false);
         rollback = prepare("ROLLBACK", false);
@@ -187,10 +202,11 @@ struct PreferenceStore::Db {
                 return;
             }
             const char* shown = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const std::string why =
+                !textKey ? "the key is not text"
+                         : "value \"" + std::string(shown ? shown : "") + "\" is not a 32-bit integer";
             std::fprintf(stderr, "kickstand: preference store %s: skipped key \"%s\": %s\n", path.c_str(),
-                         key.c_str(),
-                         textKey ? ("value \"" + std::string(shown ? shown : "NULL") + "\" is not a 32-bit integer").c_str()
-                                 : "the key is not text");
+                         key.c_str(), why.c_str());
         });
     }
 
@@ -222,16 +238,26 @@ struct PreferenceStore::Db {
     }
 
     // Writes every dirty key in one transaction; false (and nothing written) on any error.
-    bool write(const std::unordered_set<std::string>& keys, const std::unordered_map<std::string, int32_t>& values) {
+    bool write(const std::unordered_set<std::string>& keys,
+               const std::unordered_map<std::string, int32_t>& values) {
+        // The keys outlive the steps, so SQLite need not copy them.
+        const auto bindRow = [&](sqlite3_stmt* s, int row, const std::string& key) {
+            sqlite3_bind_text(s, 2 * row + 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(s, 2 * row + 2, values.at(key));
+        };
         std::string why;
         bool ok = step(begin, why);
-        for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
-            // The key outlives the step, so SQLite need not copy it.
-            sqlite3_bind_text(upsert, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
-            sqlite3_bind_int(upsert, 2, values.at(*it));
+        auto it = keys.begin();
+        for (size_t left = keys.size(); ok && left >= kBatchRows; left -= kBatchRows) {
+            for (int row = 0; row < kBatchRows; ++row, ++it) bindRow(upsertBatch, row, *it);
+            ok = step(upsertBatch, why);
+        }
+        for (; ok && it != keys.end(); ++it) {
+            bindRow(upsert, 0, *it);
             ok = step(upsert, why);
         }
         sqlite3_clear_bindings(upsert);
+        sqlite3_clear_bindings(upsertBatch);
         ok = ok && step(commit, why);
         if (ok) {
             reportedError.clear();
@@ -261,13 +287,14 @@ bool anyExists(const std::string& base) {
 }
 
 // Renames the file and its companions (write-ahead log, shared memory, rollback journal) so they stay a
-// readable set. Never overwrites an earlier broken file; throws rather than leave a stray log next to
-// the new store, where SQLite would try to replay it.
+// readable set. Never overwrites an earlier broken file. The companions go first: SQLite deletes a log
+// it finds beside an empty database, so the main file must never leave without its log. Throws rather
+// than start a new store next to a log that could not be moved.
 std::string moveAside(const std::string& path) {
     const std::string stem = path + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = stem;
     for (int n = 2; anyExists(aside); ++n) aside = stem + "-" + std::to_string(n);
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
         std::error_code ec;
         const std::string from = path + suffix;
         if (!fs::exists(from, ec)) continue;
@@ -301,12 +328,15 @@ std::string PreferenceStore::open(const std::string& path) {
     if (file.has_parent_path()) {
         fs::create_directories(file.parent_path(), ec);
         if (ec)
-            throw std::runtime_error("cannot create the folder for preference store " + path + ": " + ec.message());
+            throw std::runtime_error("cannot create the folder for preference store " + path + ": " +
+                                     ec.message());
     }
 
     std::string notice;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto status = fs::status(file, ec);
+        if (ec && status.type() != fs::file_type::not_found)
+            throw std::runtime_error("cannot open preference store " + path + ": " + ec.message());
         if (fs::exists(status) && !fs::is_regular_file(status))
             throw std::runtime_error("cannot open preference store " + path + ": it is not a regular file");
         auto db = std::make_unique<Db>(path);
