@@ -56,7 +56,8 @@ void AudioSource::record(const std::string& kind, const AudioClipRef& c) {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     paused_ = false;
-    startedAt_ = engine().time().unscaledTimeAsDouble();
+    startedAt_ = engine().audio().clock();
+    playedBefore_ = 0;
     ++playCount_;
     record("play", clip);
 }
@@ -70,6 +71,7 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (playing_ && !paused_) {
         paused_ = true;
+        playedBefore_ += engine().audio().clock() - startedAt_;
         record("pause", clip);
     }
 }
@@ -77,6 +79,7 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (playing_ && paused_) {
         paused_ = false;
+        startedAt_ = engine().audio().clock();
         record("play", clip);
     }
 }
@@ -91,7 +94,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& c, float) {
 bool AudioSource::isPlaying() const {
     if (!playing_ || paused_ || !clip) return false;
     if (loop) return true;
-    return engine().time().unscaledTimeAsDouble() - startedAt_ < clip->length;
+    return playedBefore_ + (engine().audio().clock() - startedAt_) < clip->length;
 }
 
 }  // namespace engine

@@ -34,7 +34,8 @@ private:
     void record(const std::string& kind, const AudioClipRef& c);
     bool playing_ = false;
     bool paused_ = false;
-    double startedAt_ = 0;
+    double startedAt_ = 0;     // audio clock when playback last started or resumed
+    double playedBefore_ = 0;  // seconds played before the last pause
     int playCount_ = 0;
     int oneShotCount_ = 0;
     std::string lastOneShot_;

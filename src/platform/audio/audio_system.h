@@ -29,12 +29,21 @@ public:
     /// Declares (or re-declares) a clip's length.
     AudioClipRef defineClip(const std::string& name, float lengthSeconds);
 
+    /// Real seconds of playback so far: advances with every frame's unscaled time, except while the
+    /// listener is paused. Sources measure how long they have played on this clock.
+    double clock() const { return clock_; }
+    /// Called by the engine once per frame.
+    void advance(double realSeconds) {
+        if (!listenerPaused && realSeconds > 0) clock_ += realSeconds;
+    }
+
     /// Everything the sources did, in order.
     const std::vector<AudioEvent>& events() const { return events_; }
     void record(AudioEvent e) { events_.push_back(std::move(e)); }
 
 private:
     float volume_ = 1.0f;
+    double clock_ = 0;
     std::map<std::string, AudioClipRef> clips_;
     std::vector<AudioEvent> events_;
 };

@@ -24,6 +24,7 @@ private:
     int sceneIndex_ = 0;
     bool additive_ = false;
     int framesLeft_ = 2;
+    int framesTotal_ = 2;  // framesLeft_ when the load was asked for, for progress()
     std::string file_;
 };
 

@@ -9,6 +9,11 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+// Every live engine, oldest first; current() falls back to the newest when the current one ends.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr int kMaxFixedStepsPerFrame = 50;
 }  // namespace
 
@@ -19,6 +24,7 @@ Engine::Engine(PreferenceStore* prefs) : prefs_(prefs) {
     }
     previous_ = gCurrent;
     gCurrent = this;
+    liveEngines().push_back(this);
     // A new engine is a new launch: class-wide gameplay state starts from its defaults.
     Registry::global().runLaunchResets();
 }
@@ -29,7 +35,8 @@ Engine::~Engine() {
         if (!o->transform().parent()) roots.push_back(o.get());
     destroyNow(roots, {});
     objects_.clear();
-    if (gCurrent == this) gCurrent = previous_;
+    std::erase(liveEngines(), this);
+    if (gCurrent == this) gCurrent = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 Engine& Engine::current() { return *gCurrent; }
@@ -145,6 +152,11 @@ GameObject* Engine::instantiate(const GameObject* source) {
 }
 
 GameObject* Engine::instantiate(const GameObject* source, const Vector3& position, const Quaternion& rotation) {
+    return instantiateUnder(source, position, rotation, nullptr);
+}
+
+GameObject* Engine::instantiateUnder(const GameObject* source, const Vector3& position, const Quaternion& rotation,
+                                     Transform* parent) {
     if (!source || source->isDestroyed()) {
         log_.error("Instantiate: the object to copy is missing");
         return nullptr;
@@ -158,19 +170,16 @@ GameObject* Engine::instantiate(const GameObject* source, const Vector3& positio
     root->templateName_ = source->isLive() ? source->templateName_ : source->name;
     root->transform().localPosition = position;
     root->transform().localRotation = rotation.normalized();
-    attach(root, activeScene_);
+    // Parent before waking: a copy under an inactive parent must not run Awake/OnEnable.
+    if (parent) root->transform().setParent(parent, false);
+    attach(root, parent ? parent->gameObject().sceneIndex_ : activeScene_);
     awakenTree(*root);
     return root.get();
 }
 
 GameObject* Engine::instantiate(const GameObject* source, Transform* parent) {
     if (!source) return instantiate(source);
-    GameObject* go = instantiate(source, source->transform().localPosition, source->transform().localRotation);
-    if (go && parent) {
-        go->transform().setParent(parent, false);
-        go->sceneIndex_ = parent->gameObject().sceneIndex_;
-    }
-    return go;
+    return instantiateUnder(source, source->transform().localPosition, source->transform().localRotation, parent);
 }
 
 void Engine::destroy(GameObject* object, float delaySeconds) {
@@ -293,19 +302,24 @@ void Engine::processDestroys(bool force) {
 
 GameObject* Engine::findIn(const std::string& nameOrPath, bool includeInactive) const {
     if (nameOrPath.find('/') != std::string::npos) {
-        std::string rest = nameOrPath[0] == '/' ? nameOrPath.substr(1) : nameOrPath;
-        auto slash = rest.find('/');
-        std::string head = rest.substr(0, slash);
-        for (auto& o : objects_) {
-            if (o->destroyed_ || o->transform().parent() || o->name != head) continue;
-            GameObject* g = o.get();
-            if (slash != std::string::npos) {
-                Transform* t = o->transform().find(rest.substr(slash + 1));
-                if (!t) continue;
-                g = &t->gameObject();
-            }
-            if (includeInactive || g->activeInHierarchy()) return g;
+        // Every object whose names from a root match the path counts, not only the first child of each
+        // name: "Canvas/Panel" finds an active Panel even when an inactive sibling of that name comes first.
+        std::vector<std::string> parts;
+        size_t start = nameOrPath[0] == '/' ? 1 : 0;
+        for (;;) {
+            size_t slash = nameOrPath.find('/', start);
+            parts.push_back(nameOrPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) break;
+            start = slash + 1;
         }
+        auto matches = [&parts](const GameObject& g) {
+            const Transform* t = &g.transform();
+            for (size_t i = parts.size(); i-- > 0; t = t->parent())
+                if (!t || t->gameObject().name != parts[i]) return false;
+            return t == nullptr;
+        };
+        for (auto& o : objects_)
+            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()) && matches(*o)) return o.get();
         return nullptr;
     }
     for (auto& o : objects_)
@@ -357,6 +371,7 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneFileAsync(const std::string& fi
     op->sceneIndex_ = index;
     op->additive_ = additive;
     op->framesLeft_ = loadFrames_;
+    op->framesTotal_ = loadFrames_;
     pendingLoads_.push_back(op);
     return op;
 }
@@ -406,7 +421,7 @@ void Engine::finishLoads() {
             return;
         }
         if (op->framesLeft_ > 0) {
-            op->progress_ = 0.9f * (1.0f - static_cast<float>(op->framesLeft_) / static_cast<float>(loadFrames_ + 1));
+            op->progress_ = 0.9f * (1.0f - static_cast<float>(op->framesLeft_) / static_cast<float>(op->framesTotal_ + 1));
             --op->framesLeft_;
             return;
         }
@@ -465,6 +480,7 @@ void Engine::frame(float dt) {
     float scale = time_.timeScale < 0 ? 0 : time_.timeScale;
     time_.deltaTime_ = dt * scale;
     time_.time_ += static_cast<double>(dt) * scale;
+    audio_.advance(dt);
 
     finishLoads();                                  // 1
     runStarts();                                    // 2
@@ -482,7 +498,13 @@ void Engine::frame(float dt) {
     }
     input_.beginFrame();                            // 4
     runList<&Component::Update>(updateList_, log_, "Update");  // 5
-    for (auto& hook : frameHooks) hook();
+    for (size_t i = 0; i < frameHooks.size(); ++i) {
+        try {
+            frameHooks[i]();
+        } catch (const std::exception& e) {
+            log_.error(std::string("frame hook: ") + e.what());
+        }
+    }
     invokes_.runDue(time_.timeAsDouble(), [this](Component& c, const std::string& name) {  // 6
         callOperation(c, name, Json());
     });

@@ -124,7 +124,8 @@ public:
     void shutdown();
     /// The physics step, installed by the physics backend; called once per fixed step after FixedUpdate.
     std::function<void(float)> physicsStep;
-    /// Called at the start of every frame's end step; the ads SDK drains its main-thread queue here too.
+    /// Run every frame right after Update (an exception is logged, not passed on); the ads SDK drains its
+    /// main-thread queue here.
     std::vector<std::function<void()>> frameHooks;
 
     // ---- operations by name (buttons, invocation, scenarios) ----
@@ -160,6 +161,8 @@ private:
     void safeCall(Component& c, const char* what, const std::function<void()>& fn);
     bool completeLoad(AsyncOperation& op);
     GameObject* findIn(const std::string& nameOrPath, bool includeInactive) const;
+    GameObject* instantiateUnder(const GameObject* source, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent);
 
     Time time_;
     Log log_;

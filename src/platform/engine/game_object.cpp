@@ -33,7 +33,8 @@ void GameObject::refreshActive(bool parentActive) {
                 if (c->runnable_) engine_->disableComponent(*c);
             }
     }
-    for (Transform* ch : std::vector<Transform*>(transform_.children())) ch->gameObject().refreshActive(now);
+    // The callbacks above may have switched this object again; the children follow what it is now.
+    for (Transform* ch : std::vector<Transform*>(transform_.children())) ch->gameObject().refreshActive(activeInHierarchy_);
 }
 
 void GameObject::attachComponent(std::shared_ptr<Component> c) {

@@ -85,11 +85,15 @@ Vector3 Quaternion::eulerAngles() const {
     Quaternion q = normalized();
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);   // row 1, col 2
     float sx = mathf::clamp(-m12, -1.0f, 1.0f);
+    float m02 = 2.0f * (q.x * q.z + q.w * q.y);
+    float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    // cos(x) from the same column as sin(x). Near the poles y and z are read from terms of size cos(x), so
+    // float noise (~2e-7) grows as noise / cos(x); below cos(x) = 5e-4 (x within 0.03 degrees of +-90)
+    // the gimbal-lock reading is the more accurate one. Either side the error stays under ~0.03 degrees.
+    float cx = std::sqrt(m02 * m02 + m22 * m22);
     float ex, ey, ez;
-    if (std::fabs(sx) < 0.99999f) {
-        ex = std::asin(sx);
-        float m02 = 2.0f * (q.x * q.z + q.w * q.y);
-        float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
+    if (cx > 5e-4f) {
+        ex = std::atan2(sx, cx);
         float m10 = 2.0f * (q.x * q.y + q.w * q.z);
         float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
         ey = std::atan2(m02, m22);

@@ -41,6 +41,8 @@ struct FieldInfo {
     std::function<Json(const Component&)> get;
     /// Points references into a copied hierarchy at the copies (used by Instantiate).
     std::function<void(Component&, const RemapTable&)> remap;
+    /// A class-wide field (staticField): get/set ignore the component they are given.
+    bool isStatic = false;
 };
 
 struct OpInfo {
@@ -89,6 +91,7 @@ public:
         f.set = [variable](Component&, const Json& j, LoadContext& ctx) { return FieldCodec<M>::read(j, *variable, ctx); };
         f.get = [variable](const Component&) { return FieldCodec<M>::write(*variable); };
         f.remap = [](Component&, const RemapTable&) {};
+        f.isStatic = true;
         info_.fields.push_back(std::move(f));
         return *this;
     }

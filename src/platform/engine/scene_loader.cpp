@@ -328,6 +328,8 @@ void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {
         t->templateName_ = t->name;
         engine.resources().add(t->name, t);
     }
+    // The first scene put into an empty world is the active one (new objects join it).
+    if (engine.activeScene_ < 0) engine.activeScene_ = sceneIndex;
     for (auto& r : build.roots) engine.attach(r, sceneIndex);
     for (auto& r : build.roots) engine.awakenTree(*r);
 }
