@@ -1,0 +1,42 @@
+#include "platform/ads_sdk/banner_view.h"
+
+namespace ads {
+
+BannerView::BannerView(std::shared_ptr<SdkCore> core, std::string unitId, AdSize size, AdPosition position)
+    : core_(std::move(core)), unitId_(std::move(unitId)), size_(size), position_(position) {}
+
+std::shared_ptr<BannerView> BannerView::create(AdsSdk& sdk, std::string unitId, AdSize size, AdPosition position) {
+    auto b = std::make_shared<BannerView>(sdk.core(), std::move(unitId), size, position);
+    sdk.core()->addBanner(b);
+    return b;
+}
+
+void BannerView::loadAd(const AdRequest& request) {
+    if (destroyed_) return;
+    bool filled = core_->drawFill(AdFormat::Banner, request);
+    auto self = shared_from_this();
+    core_->post([self, filled] {
+        if (self->destroyed_) return;
+        if (filled) {
+            self->loaded_ = true;
+            self->onAdLoaded.invoke();
+        } else {
+            self->onAdFailedToLoad.invoke(AdError{3, "no fill"});
+        }
+    });
+}
+
+void BannerView::show() {
+    if (destroyed_) return;
+    visible_ = true;
+    if (loaded_) core_->countBannerShown();
+}
+
+void BannerView::hide() { visible_ = false; }
+
+void BannerView::destroy() {
+    destroyed_ = true;
+    visible_ = false;
+}
+
+}  // namespace ads

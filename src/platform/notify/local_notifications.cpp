@@ -1,0 +1,120 @@
+#include "platform/notify/local_notifications.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+
+namespace notify {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json toJson(const RepeatingNotification& n) {
+    return Json{{"id", n.id},
+                {"delay", n.delaySeconds},
+                {"timeout", n.timeoutSeconds},
+                {"title", n.title},
+                {"message", n.message},
+                {"color", {n.color.r, n.color.g, n.color.b, n.color.a}},
+                {"sound", n.sound},
+                {"vibration", n.vibration},
+                {"lights", n.lights},
+                {"largeIcon", n.largeIcon}};
+}
+
+std::optional<RepeatingNotification> fromJson(const Json& j) {
+    try {
+        RepeatingNotification n;
+        n.id = j.at("id").get<int>();
+        n.delaySeconds = j.at("delay").get<int>();
+        n.timeoutSeconds = j.at("timeout").get<int>();
+        n.title = j.at("title").get<std::string>();
+        n.message = j.at("message").get<std::string>();
+        const Json& c = j.at("color");
+        if (!c.is_array() || c.size() != 4) return std::nullopt;
+        n.color = Color32{c[0].get<uint8_t>(), c[1].get<uint8_t>(), c[2].get<uint8_t>(), c[3].get<uint8_t>()};
+        n.sound = j.at("sound").get<bool>();
+        n.vibration = j.at("vibration").get<bool>();
+        n.lights = j.at("lights").get<bool>();
+        n.largeIcon = j.at("largeIcon").get<std::string>();
+        return n;
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string LocalNotifications::fileFor(const engine::PreferenceStore& store) {
+    const std::string& path = store.path();
+    if (path.empty() || path == ":memory:") return "";
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return (folder / "notifications.json").string();
+}
+
+std::vector<RepeatingNotification> LocalNotifications::read(const std::string& file, std::string* error) {
+    std::vector<RepeatingNotification> out;
+    std::ifstream in(file);
+    if (!in) return out;
+    Json doc = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
+        if (error) *error = file + ": not a notification file";
+        return out;
+    }
+    for (const Json& j : doc["notifications"]) {
+        auto n = fromJson(j);
+        if (!n) {
+            if (error) *error = file + ": a notification entry is malformed";
+            continue;
+        }
+        out.push_back(*n);
+    }
+    return out;
+}
+
+std::string LocalNotifications::schedule(const std::string& file, const RepeatingNotification& n) {
+    std::vector<RepeatingNotification> all = read(file);
+    std::erase_if(all, [&](const RepeatingNotification& o) { return o.id == n.id; });
+    all.push_back(n);
+    Json list = Json::array();
+    for (const auto& o : all) list.push_back(toJson(o));
+    Json doc{{"notifications", list}};
+
+    std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) return "cannot write " + tmp;
+        out << doc.dump(2) << '\n';
+        out.flush();
+        if (!out) return "cannot write " + tmp;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return "cannot replace " + file;
+    }
+    return "";
+}
+
+void LocalNotifications::sendRepeatingNotification(engine::Engine& engine, int id, int delaySeconds, int timeoutSeconds,
+                                                   const std::string& title, const std::string& message, Color32 color,
+                                                   bool sound, bool vibration, bool lights,
+                                                   const std::string& largeIcon) {
+    RepeatingNotification n{id, delaySeconds, timeoutSeconds, title, message, color, sound, vibration, lights, largeIcon};
+    std::string file = fileFor(engine.prefs());
+    std::string where = file.empty() ? "memory only" : file;
+    if (!file.empty()) {
+        if (std::string err = schedule(file, n); !err.empty()) where = err;
+    }
+    engine.log().debug("notify: repeating notification " + std::to_string(id) + " \"" + title + "\" scheduled in " +
+                       std::to_string(delaySeconds) + " s, every " + std::to_string(timeoutSeconds) + " s (" + where +
+                       ")");
+}
+
+}  // namespace notify
