@@ -1,2 +1,4 @@
-#include <cstdio>
-int main() { std::puts("kickstand"); return 0; }
+// The kickstand executable.
+#include "cli.h"
+
+int main(int argc, char** argv) { return runCli(argc, argv); }

@@ -1,0 +1,299 @@
+// The `kickstand` command line. Sections: play · run · scenario · validate · prefs · parsing.
+
+#include "cli.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+#include <CLI/CLI.hpp>
+
+#include "game_session.h"
+#include "scenario_runner.h"
+#include "scene_validator.h"
+#include "screen_summary.h"
+
+namespace {
+
+/// A wrong argument found after parsing: said on stderr, exit code 2.
+int usageError(const std::string& message) {
+    std::cerr << "kickstand: " << message << "\n";
+    return 2;
+}
+
+std::unique_ptr<GameSession> openSession(const SessionOptions& opts) {
+    try {
+        return std::make_unique<GameSession>(opts);
+    } catch (const std::exception& e) {
+        std::cerr << "kickstand: " << e.what() << "\n";
+        return nullptr;
+    }
+}
+
+void printSummary(GameSession& s, size_t& cursor) {
+    ScreenSummary::writeNewLog(s.engine(), std::cout, cursor);
+    ScreenSummary::writeScreen(s.engine(), std::cout);
+}
+
+// ---------------------------------------------------------------- play
+
+struct PlayArgs {
+    std::string save = engine::PreferenceStore::defaultPath();
+    double seconds = 3;
+    std::string script;
+    bool interactive = false;
+};
+
+/// Commands typed by a person; a mistake is reported and the game goes on.
+int playInteractive(GameSession& session, ScenarioContext& ctx) {
+    std::cout << "Type scenario commands (press PATH, key tap Escape, seconds 1, show, quit; `help` lists them).\n";
+    printSummary(session, ctx.logCursor);
+    std::string line;
+    for (int number = 1;; ++number) {
+        std::cout << "> " << std::flush;
+        if (!std::getline(std::cin, line)) break;
+        if (line == "help") {
+            for (auto* e : ScenarioCommands::all()) std::cout << "  " << e->usage << "\n";
+            continue;
+        }
+        ScenarioRunner::runLine(ctx, line, number);
+        ctx.clearAbort();
+        ScreenSummary::writeNewLog(session.engine(), std::cout, ctx.logCursor);
+        if (ctx.stopRequested()) break;
+        if (session.quitRequested()) {
+            std::cout << "the game quit\n";
+            break;
+        }
+    }
+    return 0;
+}
+
+int playScript(GameSession& session, ScenarioContext& ctx, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "kickstand: cannot read script " << file << "\n";
+        return 1;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!ScenarioRunner::runLine(ctx, line, number)) return 1;
+        if (ctx.stopRequested() || session.quitRequested()) break;
+    }
+    printSummary(session, ctx.logCursor);
+    return ctx.failed() > 0 ? 1 : 0;
+}
+
+int play(const PlayArgs& a, const std::string& content) {
+    SessionOptions opts;
+    opts.savePath = a.save;
+    opts.contentDir = content;
+    auto session = openSession(opts);
+    if (!session) return 1;
+    if (std::string err = session->loadScene(0); !err.empty()) {
+        std::cerr << "kickstand: cannot start: " << err << "\n";
+        return 1;
+    }
+    int rc = 0;
+    if (!a.script.empty()) {
+        ScenarioContext ctx(*session, a.script, std::cout);
+        rc = playScript(*session, ctx, a.script);
+    } else if (a.interactive || isatty(STDIN_FILENO)) {
+        ScenarioContext ctx(*session, "stdin", std::cout);
+        rc = playInteractive(*session, ctx);
+    } else {
+        size_t cursor = 0;
+        session->runFrames(session->framesFor(a.seconds));
+        printSummary(*session, cursor);
+    }
+    session->end();
+    return rc;
+}
+
+// ---------------------------------------------------------------- run
+
+struct RunArgs {
+    int scene = 0;
+    std::string file;
+    double seconds = 3;
+    std::string save;
+};
+
+int runScene(const RunArgs& a, const std::string& content) {
+    SessionOptions opts;
+    opts.savePath = a.save;
+    opts.contentDir = content;
+    auto session = openSession(opts);
+    if (!session) return 1;
+    std::string err;
+    if (!a.file.empty()) {
+        err = session->loadFile(a.file, a.scene);
+    } else {
+        if (!session->buildListError().empty()) {
+            std::cerr << "kickstand: " << session->buildListError() << "\n";
+            return 1;
+        }
+        const int count = static_cast<int>(session->engine().buildList().size());
+        if (a.scene < 0 || a.scene >= count)
+            return usageError("--scene: expected a build index 0.." + std::to_string(count - 1) + ", got " +
+                              std::to_string(a.scene));
+        err = session->loadScene(a.scene);
+    }
+    if (!err.empty()) {
+        std::cerr << "kickstand: " << err << "\n";
+        return 1;
+    }
+    size_t cursor = 0;
+    session->runFrames(session->framesFor(a.seconds));
+    printSummary(*session, cursor);
+    session->end();
+    return 0;
+}
+
+// ---------------------------------------------------------------- scenario
+
+int runScenarios(const std::vector<std::string>& files, const std::string& content) {
+    SessionOptions base;
+    base.contentDir = content;
+    ScenarioRunner runner(std::cout, base);
+    ScenarioResult total;
+    for (auto& f : files) total += runner.runFile(f);
+    std::cout << total.passed << " passed, " << total.failed << " failed\n";
+    return total.ok() ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- prefs
+
+std::optional<int32_t> parseInt32(const std::string& s) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+struct PrefsArgs {
+    std::string save = engine::PreferenceStore::defaultPath();
+    std::string key;
+    std::string value;
+};
+
+int prefs(const std::string& action, const PrefsArgs& a) {
+    std::optional<int32_t> value;
+    if (action == "set") {
+        value = parseInt32(a.value);
+        if (!value)
+            return usageError("VALUE: expected a 32-bit integer (-2147483648..2147483647), got \"" + a.value + "\"");
+    }
+    engine::PreferenceStore store;
+    try {
+        if (std::string msg = store.open(a.save); !msg.empty()) std::cerr << "kickstand: saved data: " << msg << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "kickstand: " << e.what() << "\n";
+        return 1;
+    }
+    if (action == "dump") {
+        auto all = store.all();
+        if (all.empty()) std::cout << "(no saved data in " << a.save << ")\n";
+        for (auto& [k, v] : all) std::cout << k << " = " << v << "\n";
+    } else if (action == "get") {
+        if (!store.hasKey(a.key)) std::cerr << a.key << " is not set (reads 0)\n";
+        std::cout << store.getInt(a.key) << "\n";
+    } else {
+        store.setInt(a.key, *value);
+        store.sync();
+        std::cout << a.key << " = " << *value << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- parsing
+
+int runCli(int argc, char** argv) {
+    CLI::App app{"Kickstand: the motorbike stunt-and-parking game, headless.\n"
+                 "Scenes come from the content folder (--content); saved data from --save PATH (\":memory:\" keeps "
+                 "it in memory only)."};
+    app.fallthrough();
+    app.require_subcommand(1);
+    std::string content = KICKSTAND_CONTENT_DIR;
+    app.add_option("--content", content, "Content folder holding scenes/build.json")
+        ->check(CLI::ExistingDirectory)
+        ->capture_default_str();
+
+    PlayArgs playArgs;
+    auto* play = app.add_subcommand("play", "Play from the menu (scene 0). With a terminal (or --interactive) read "
+                                            "commands from stdin; otherwise run --seconds and print the screen");
+    play->add_option("--save", playArgs.save, "Saved-data file")->capture_default_str();
+    play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    play->add_option("--script", playArgs.script, "Run the commands of this file, then print the screen")
+        ->check(CLI::ExistingFile);
+    play->add_flag("--interactive", playArgs.interactive, "Read commands from stdin even without a terminal");
+
+    RunArgs runArgs;
+    auto* run = app.add_subcommand("run", "Load one scene, run it for a while and print the screen");
+    run->add_option("--scene", runArgs.scene, "Build index of the scene (or the index a --file scene reports)");
+    run->add_option("--file", runArgs.file, "A scene file outside the build list")->check(CLI::ExistingFile);
+    run->add_option("--seconds", runArgs.seconds, "Seconds to run")->check(CLI::NonNegativeNumber)->capture_default_str();
+    run->add_option("--save", runArgs.save, "Saved-data file (default: in memory only)");
+
+    std::vector<std::string> scenarioFiles;
+    auto* scenario = app.add_subcommand("scenario", "Run scenario scripts (docs/scenarios.md), each a fresh launch; "
+                                                    "prints failures and `N passed, M failed`; exit 1 on any failure");
+    scenario->add_option("FILE", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
+
+    std::string validateDir;
+    auto* validate = app.add_subcommand("validate", "Check every scene file in DIR (all *.json but build.json) and "
+                                                    "the build list's entries; exit 1 on any problem");
+    validate->add_option("DIR", validateDir, "Folder of scene files (default: the content scenes folder)")
+        ->check(CLI::ExistingDirectory);
+
+    PrefsArgs prefsArgs;
+    auto* prefsCmd = app.add_subcommand("prefs", "Read or change the saved data");
+    prefsCmd->require_subcommand(1);
+    prefsCmd->add_option("--save", prefsArgs.save, "Saved-data file")->capture_default_str();
+    auto* dump = prefsCmd->add_subcommand("dump", "Print every key and value");
+    auto* get = prefsCmd->add_subcommand("get", "Print one value (0 when the key is not set)");
+    get->add_option("KEY", prefsArgs.key, "Key")->required();
+    auto* set = prefsCmd->add_subcommand("set", "Write one value");
+    set->add_option("KEY", prefsArgs.key, "Key")->required();
+    set->add_option("VALUE", prefsArgs.value, "A 32-bit integer")->required();
+
+    // CLI11 would only say that a subcommand is required; name the word it did not know.
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--content") {
+            ++i;
+            continue;
+        }
+        if (word.empty() || word[0] == '-') continue;
+        bool known = false;
+        for (const CLI::App* sub : app.get_subcommands({})) known = known || sub->get_name() == word;
+        if (!known)
+            return usageError("unknown subcommand \"" + word + "\" (expected play, run, scenario, validate or prefs; "
+                              "see --help)");
+        break;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+
+    if (*play) return ::play(playArgs, content);
+    if (*run) return runScene(runArgs, content);
+    if (*scenario) return runScenarios(scenarioFiles, content);
+    if (*validate) {
+        if (validateDir.empty()) validateDir = (std::filesystem::path(content) / "scenes").string();
+        return SceneValidator::validateDir(validateDir, std::cout).errors == 0 ? 0 : 1;
+    }
+    if (*prefsCmd) return prefs(*dump ? "dump" : *get ? "get" : "set", prefsArgs);
+    return 2;
+}

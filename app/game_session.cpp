@@ -1,0 +1,103 @@
+#include "game_session.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Reads {"scenes": [file, ...]}; files are made absolute against `scenesDir`.
+std::string readBuildList(const std::string& scenesDir, std::vector<std::string>& out) {
+    const std::string path = (fs::path(scenesDir) / "build.json").string();
+    std::ifstream in(path);
+    if (!in) return path + ": cannot be read";
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        return path + ": not valid JSON (" + e.what() + ")";
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        return path + ": expected {\"scenes\": [file, ...]}";
+    for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+        const auto& f = doc["scenes"][i];
+        if (!f.is_string()) return path + ": /scenes/" + std::to_string(i) + ": expected a file name";
+        out.push_back((fs::path(scenesDir) / f.get<std::string>()).string());
+    }
+    return "";
+}
+
+}  // namespace
+
+std::vector<std::function<void(GameSession&)>>& GameSession::hooks() {
+    static std::vector<std::function<void(GameSession&)>> h;
+    return h;
+}
+
+void GameSession::addSetupHook(std::function<void(GameSession&)> hook) { hooks().push_back(std::move(hook)); }
+
+GameSession::GameSession(SessionOptions options) : options_(std::move(options)), frameTime_(options_.frameTime) {
+    if (!options_.savePath.empty() && options_.savePath != ":memory:") {
+        openMessage_ = prefs_.open(options_.savePath);
+        if (!openMessage_.empty()) std::cerr << "kickstand: saved data: " << openMessage_ << "\n";
+    }
+    buildListError_ = readBuildList(scenesDir(), buildList_);
+    startEngine();
+}
+
+GameSession::~GameSession() { end(); }
+
+std::string GameSession::scenesDir() const { return (fs::path(options_.contentDir) / "scenes").string(); }
+
+void GameSession::startEngine() {
+    // The old engine goes first: engines must end in the reverse order of their start.
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>(&prefs_);
+    engine_->setBuildList(buildList_);
+    ended_ = false;
+    for (auto& h : hooks()) h(*this);
+}
+
+void GameSession::setBuildList(const std::vector<std::string>& files) {
+    buildList_.clear();
+    for (auto& f : files) buildList_.push_back(fs::path(f).is_absolute() ? f : (fs::path(scenesDir()) / f).string());
+    buildListError_.clear();
+    engine_->setBuildList(buildList_);
+}
+
+std::string GameSession::loadScene(int index) {
+    if (!buildListError_.empty()) return buildListError_;
+    if (index < 0 || index >= static_cast<int>(buildList_.size()))
+        return "scene " + std::to_string(index) + " is not in the build list (it has " +
+               std::to_string(buildList_.size()) + " scenes)";
+    return engine_->loadSceneNow(buildList_[static_cast<size_t>(index)], index);
+}
+
+std::string GameSession::loadFile(const std::string& file, int index) { return engine_->loadSceneNow(file, index); }
+
+int GameSession::runFrames(int count) {
+    int run = 0;
+    for (; run < count && !quitRequested(); ++run) engine_->frame(static_cast<float>(frameTime_));
+    return run;
+}
+
+int GameSession::framesFor(double seconds) const {
+    if (seconds <= 0) return 0;
+    return static_cast<int>(std::ceil(seconds / frameTime_ - 1e-9));
+}
+
+void GameSession::relaunch() {
+    end();
+    startEngine();
+}
+
+void GameSession::end() {
+    if (ended_ || !engine_) return;
+    ended_ = true;
+    engine_->shutdown();
+}

@@ -1,0 +1,77 @@
+#include "scene_validator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void checkBuildList(const fs::path& dir, std::ostream& out, ValidationResult& r) {
+    const fs::path file = dir / "build.json";
+    if (!fs::exists(file)) return;
+    std::ifstream in(file);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        out << file.string() << ": not valid JSON (" << e.what() << ")\n";
+        ++r.errors;
+        return;
+    }
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+        out << file.string() << ": /: expected {\"scenes\": [file, ...]}\n";
+        ++r.errors;
+        return;
+    }
+    const auto& scenes = doc["scenes"];
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const std::string ptr = "/scenes/" + std::to_string(i);
+        if (!scenes[i].is_string()) {
+            out << file.string() << ": " << ptr << ": expected a scene file name\n";
+            ++r.errors;
+        } else if (!fs::is_regular_file(dir / scenes[i].get<std::string>())) {
+            out << file.string() << ": " << ptr << ": no scene file \"" << scenes[i].get<std::string>() << "\" in "
+                << dir.string() << "\n";
+            ++r.errors;
+        }
+    }
+}
+
+}  // namespace
+
+ValidationResult SceneValidator::validateDir(const std::string& dirName, std::ostream& out) {
+    ValidationResult r;
+    const fs::path dir(dirName);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        out << dirName << ": not a folder\n";
+        r.errors = 1;
+        return r;
+    }
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != "build.json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    engine::Engine scratch;  // scene files are read into detached objects; nothing joins this world
+    for (auto& f : files) {
+        ++r.files;
+        auto parsed = engine::SceneLoader::parseFile(f.string(), scratch);
+        if (auto* err = std::get_if<std::string>(&parsed)) {
+            out << *err << "\n";
+            ++r.errors;
+        }
+    }
+    checkBuildList(dir, out, r);
+    if (r.errors == 0) out << r.files << " scene files valid\n";
+    return r;
+}

@@ -1,0 +1,95 @@
+#include "game_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int gHookRuns = 0;
+const bool kHookAdded = [] {
+    GameSession::addSetupHook([](GameSession& s) {
+        ++gHookRuns;
+        s.engine().frameHooks.push_back([] {});
+    });
+    return true;
+}();
+
+TEST(GameSession, ReadsTheBuildListAndLoadsSceneZero) {
+    GameSession s;
+    EXPECT_EQ(s.buildListError(), "");
+    EXPECT_EQ(s.engine().buildList().size(), 21u);
+    EXPECT_EQ(s.loadScene(0), "");
+    EXPECT_EQ(s.engine().activeSceneIndex(), 0);
+    EXPECT_NE(s.loadScene(21), "");
+    EXPECT_NE(s.loadScene(-1), "");
+    EXPECT_EQ(s.engine().activeSceneIndex(), 0);
+}
+
+TEST(GameSession, ReportsAMissingBuildList) {
+    SessionOptions o;
+    o.contentDir = fs::temp_directory_path() / "kickstand_no_content_here";
+    GameSession s(o);
+    EXPECT_NE(s.buildListError().find("build.json: cannot be read"), std::string::npos);
+    EXPECT_EQ(s.loadScene(0), s.buildListError());
+}
+
+TEST(GameSession, RunsSetupHooksForEveryEngine) {
+    ASSERT_TRUE(kHookAdded);
+    int before = gHookRuns;
+    GameSession s;
+    EXPECT_EQ(gHookRuns, before + 1);
+    EXPECT_FALSE(s.engine().frameHooks.empty());
+    s.relaunch();
+    EXPECT_EQ(gHookRuns, before + 2);
+    EXPECT_FALSE(s.engine().frameHooks.empty());
+}
+
+TEST(GameSession, FramesStopOnceTheGameQuits) {
+    GameSession s;
+    EXPECT_EQ(s.runFrames(3), 3);
+    s.engine().application().quit();
+    EXPECT_EQ(s.runFrames(3), 0);
+}
+
+TEST(GameSession, SavedDataOutlivesTheSession) {
+    const fs::path db = fs::temp_directory_path() / ("kickstand_session_" + std::to_string(::getpid()) + ".db");
+    fs::remove(db);
+    {
+        SessionOptions o;
+        o.savePath = db.string();
+        GameSession s(o);
+        s.engine().prefs().setInt("Cash", 1234);
+    }  // the session's end syncs the last writes
+    {
+        SessionOptions o;
+        o.savePath = db.string();
+        GameSession s(o);
+        EXPECT_EQ(s.prefs().getInt("Cash"), 1234);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db.string() + suffix);
+}
+
+TEST(GameSession, SaysWhenAForeignFileIsMovedAside) {
+    const fs::path dir = fs::temp_directory_path() / ("kickstand_foreign_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.db") << "this is not a store of ours, just some text that is long enough";
+    SessionOptions o;
+    o.savePath = (dir / "prefs.db").string();
+    testing::internal::CaptureStderr();
+    std::string message;
+    {
+        GameSession s(o);
+        message = s.openMessage();
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("moved it to"), std::string::npos) << message;
+    EXPECT_NE(err.find(message), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+}  // namespace

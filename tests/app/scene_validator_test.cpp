@@ -1,0 +1,79 @@
+#include "scene_validator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(KICKSTAND_TEST_DIR) / "fixtures";
+
+struct BadScene {
+    const char* file;
+    std::string pointer;  // where the problem sits ("" for a JSON syntax error)
+    std::string problem;
+};
+
+class SceneValidatorRejects : public testing::TestWithParam<BadScene> {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kickstand_validate_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_P(SceneValidatorRejects, NamingFilePointerAndProblem) {
+    const BadScene& c = GetParam();
+    fs::copy_file(kFixtures / "bad_scenes" / c.file, dir_ / c.file);
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir(dir_.string(), out);
+    EXPECT_EQ(r.files, 1);
+    EXPECT_EQ(r.errors, 1);
+    const std::string want = (dir_ / c.file).string() + ": " + (c.pointer.empty() ? "" : c.pointer + ": ") + c.problem;
+    EXPECT_NE(out.str().find(want), std::string::npos) << "wanted: " << want << "\ngot: " << out.str();
+    EXPECT_EQ(out.str().find("valid\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SceneValidatorRejects,
+    testing::Values(
+        BadScene{"unknown_class.json", "/objects/0/components/0/class", "unknown class \"NoSuchWidget\""},
+        BadScene{"unknown_field.json", "/objects/0/children/0/components/0/txet", "unknown field \"txet\" of class Text"},
+        BadScene{"wrong_type.json", "/objects/0/components/0/volume", "expected a float, found a string"},
+        BadScene{"dangling_reference.json", "/objects/0/children/0/components/0/onClick",
+                 "reference to nothing: no object at \"/Canvas/Missing\""},
+        BadScene{"syntax_error.json", "", "line 3, column 23: not valid JSON"}),
+    [](const testing::TestParamInfo<BadScene>& i) {
+        std::string n = i.param.file;
+        return n.substr(0, n.find('.'));
+    });
+
+TEST(SceneValidator, ReportsEveryBadFileOfAFolder) {
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir((kFixtures / "bad_scenes").string(), out);
+    EXPECT_EQ(r.files, 5);
+    EXPECT_EQ(r.errors, 5) << out.str();
+}
+
+TEST(SceneValidator, BuildListEntriesMustExist) {
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir((kFixtures / "bad_build").string(), out);
+    EXPECT_EQ(r.files, 1);
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_NE(out.str().find("build.json: /scenes/1: no scene file \"missing.json\""), std::string::npos) << out.str();
+}
+
+TEST(SceneValidator, ShippedScenesAreValid) {
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir(std::string(KICKSTAND_CONTENT_DIR) + "/scenes", out);
+    EXPECT_EQ(r.errors, 0) << out.str();
+    EXPECT_NE(out.str().find(std::to_string(r.files) + " scene files valid"), std::string::npos);
+}
+
+}  // namespace
