@@ -1,0 +1,5 @@
+#include "menu/cs_animation_play.h"
+
+#include "platform/engine/registry.h"
+
+KICKSTAND_COMPONENT(csAnimationPlay) {}

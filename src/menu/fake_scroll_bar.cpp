@@ -1,0 +1,5 @@
+#include "menu/fake_scroll_bar.h"
+
+#include "platform/engine/registry.h"
+
+KICKSTAND_COMPONENT(fakeScrollBar) {}

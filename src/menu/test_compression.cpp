@@ -1,0 +1,5 @@
+#include "menu/test_compression.h"
+
+#include "platform/engine/registry.h"
+
+KICKSTAND_COMPONENT(TestCompression) {}
