@@ -1,0 +1,81 @@
+#include "cameras/camera_shake.h"
+
+#include "core/pref_keys.h"
+#include "platform/engine/engine.h"
+
+void CameraShake::Start() {
+    checking = false;
+    Shaking = false;
+}
+
+float CameraShake::uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+
+engine::Vector3 CameraShake::insideUnitSphere() {
+    for (;;) {
+        engine::Vector3 p{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+        if (p.sqrMagnitude() <= 1.0f) return p;
+    }
+}
+
+void CameraShake::DoShake() {
+    if (prefs().getInt(keys::kMode) == keys::kModeAmateur) {
+        if (engine::GameObject* msg = scoreDeduction.get()) {
+            if (!messageHome_) {
+                messageStart_ = msg->transform().localPosition;
+                messageHome_ = true;
+            }
+            msg->setActive(true);
+        }
+        checking = true;
+    }
+    const int score = prefs().getInt(keys::kScore);
+    if (score >= kShakeCharge) prefs().setInt(keys::kScore, score - kShakeCharge);
+    OriginalPos = transform().position();
+    OriginalRot = transform().rotation();
+    Shaking = true;
+    ShakeDecay = kShakeStartDecay;
+    ShakeIntensity = kShakeStartIntensity;
+}
+
+void CameraShake::Update() {
+    if (checking) {
+        if (engine::GameObject* msg = scoreDeduction.get()) {
+            engine::Transform& t = msg->transform();
+            t.setPosition(t.position() + t.up() * (kMessageRiseSpeed * engine().time().deltaTime()));
+        }
+    }
+    if (ShakeIntensity > 0) {
+        transform().setPosition(OriginalPos + insideUnitSphere() * ShakeIntensity);
+        const float x = uniform(-ShakeIntensity, ShakeIntensity);
+        const float y = uniform(-ShakeIntensity, ShakeIntensity);
+        const float z = uniform(-ShakeIntensity, ShakeIntensity);
+        const float w = uniform(-ShakeIntensity, ShakeIntensity);
+        // The components are used as they are, not normalised, as the shake has always looked.
+        transform().setRotation(engine::Quaternion(OriginalRot.x + x * 0.2f, OriginalRot.y + y * 0.2f,
+                                                   OriginalRot.z + z * 0.2f, OriginalRot.w + w * 0.2f));
+        ShakeIntensity -= ShakeDecay;
+    } else if (Shaking) {
+        Invoke("scoreDeductionoff", 1.0f);
+        Shaking = false;
+    }
+}
+
+void CameraShake::scoreDeductionoff() {
+    if (engine::GameObject* msg = scoreDeduction.get()) {
+        if (messageHome_) msg->transform().localPosition = messageStart_;
+        msg->setActive(false);
+    }
+    messageHome_ = false;
+    checking = false;
+}
+
+KICKSTAND_COMPONENT(CameraShake) {
+    c.field("Shaking", &CameraShake::Shaking)
+        .field("ShakeDecay", &CameraShake::ShakeDecay)
+        .field("ShakeIntensity", &CameraShake::ShakeIntensity)
+        .field("OriginalPos", &CameraShake::OriginalPos)
+        .field("scoreDeduction", &CameraShake::scoreDeduction)
+        .field("checking", &CameraShake::checking)
+        .op("DoShake", &CameraShake::DoShake)
+        .op("scoreDeductionoff", &CameraShake::scoreDeductionoff);
+}

@@ -1,0 +1,239 @@
+// GameControllerScript: pause and resume, the gameplay music, failure, level clear with progress and
+// reward, the panels' scene changes and the loading routine.
+
+#include <cmath>
+
+#include "core/pref_keys.h"
+#include "level/game_controller_script.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/kits/bike_rider.h"
+#include "platform/ui/text.h"
+
+namespace {
+void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
+    if (engine::GameObject* go = ref.get()) go->setActive(on);
+}
+void setText(const engine::Ref<engine::Text>& ref, const std::string& text) {
+    if (engine::Text* t = ref.get()) t->text = text;
+}
+// The element of a panel's indicator list that the sound and music buttons switch.
+void setIndicator(std::vector<engine::Ref<engine::GameObject>>& list, bool on, engine::Log& log) {
+    if (list.size() < 2) {
+        log.debug("GameControllerScript: indicator list has no element 1");
+        return;
+    }
+    setActive(list[1], on);
+}
+constexpr int kAmateurReward = 2000;
+}  // namespace
+
+// ---------------------------------------------------------------- entering gameplay
+
+void GameControllerScript::switchToPlayMode() {
+    if (currentState == isControlSelection) {
+        setActive(controlDialogue, false);
+        ToggleControlElements(1);
+        currentState = isGamePlay;
+        SetControls();
+        Invoke("PlayMusic", 2);
+    }
+    if (currentState == isPause) SetControls();
+}
+
+void GameControllerScript::PlayMusic() {
+    if (prefs().getInt(keys::kMusic) != ON) return;
+    engine::AudioSource* music = bgMusic.get();
+    if (!music) return;
+    music->Stop();  // a new clip ends what was playing
+    music->clip = tempClip;
+    music->Play();
+    music->loop = true;
+}
+
+// ---------------------------------------------------------------- pause
+
+void GameControllerScript::pauseGame() {
+    setActive(pauseDialogue, true);
+    currentState = isPause;
+    ToggleControlElements(0);
+    engine().time().timeScale = 0;
+    engine().audio().setListenerVolume(0);
+    setText(pauseGameTime, shownTime());
+    setText(pauseScore, std::to_string(prefs().getInt(keys::kScore)));
+    if (InternetStatus()) prefs().setInt(keys::kPauseAdCallDB, 1);
+    IsAlreadyPaused = true;
+}
+
+void GameControllerScript::pauseElements(int action) {
+    switch (action) {
+    case 0:
+        startLoading(keys::kMenuScene);
+        break;
+    case 1:
+        startLoading(sceneIndex());
+        break;
+    case 2:
+        engine().time().timeScale = 1;
+        IsAlreadyPaused = false;
+        currentState = isGamePlay;
+        setActive(pauseDialogue, false);
+        ToggleControlElements(1);
+        if (prefs().getInt(keys::kSound) == ON) engine().audio().setListenerVolume(1);
+        break;
+    case 3:
+        if (prefs().getInt(keys::kMusic) != ON) {
+            prefs().setInt(keys::kMusic, ON);
+            musicStatus = ON;
+            setIndicator(Music, true, log());
+            if (engine::AudioSource* m = bgMusic.get()) m->Play();
+        } else {
+            prefs().setInt(keys::kMusic, OFF);
+            musicStatus = OFF;
+            setIndicator(Music, false, log());
+            if (engine::AudioSource* m = bgMusic.get()) m->Stop();
+        }
+        break;
+    case 4:
+        if (prefs().getInt(keys::kSound) != ON) {
+            prefs().setInt(keys::kSound, ON);
+            soundStatus = ON;
+            setIndicator(Sound, false, log());
+            engine().audio().setListenerVolume(1);
+        } else {
+            prefs().setInt(keys::kSound, OFF);
+            soundStatus = OFF;
+            setIndicator(Sound, true, log());
+            engine().audio().setListenerVolume(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GameControllerScript::SwitchToPlay() {
+    if (currentState != isPause) return;
+    IsAlreadyPaused = false;
+    engine().time().timeScale = 1;
+    engine().audio().setListenerVolume(1);
+    setActive(pauseDialogue, false);
+    ToggleControlElements(1);
+    currentState = isGamePlay;
+    SetControls();
+}
+
+// ---------------------------------------------------------------- failure
+
+void GameControllerScript::gameOver() {
+    if (InternetStatus()) prefs().setInt(keys::kLvlFailedAdCallDB, 1);
+
+    // The rider must not report the failure again. A level without a rider object named "Player" (or
+    // one without the rider component) still fails; the lookup just has nothing to clear.
+    if (engine::GameObject* player = engine().find("Player")) {
+        if (BikeRider* rider = player->getComponent<BikeRider>())
+            rider->gameOverArmed = false;
+        else
+            log().debug("GameControllerScript: \"Player\" carries no BikeRider");
+    } else {
+        log().debug("GameControllerScript: no object named \"Player\" at gameOver");
+    }
+
+    currentState = isGameOver;
+    engine().time().timeScale = 0;
+    if (engine::AudioSource* music = bgMusic.get()) {
+        music->Stop();
+        music->clip = nullptr;
+    }
+    ToggleControlElements(0);
+    setActive(gameOverDialogue, true);
+    setText(gameOverTime, shownTime());
+    prefs().setInt(keys::kCash, prefs().getInt(keys::kScore));
+    setText(gameOverScore, std::to_string(prefs().getInt(keys::kScore)));
+}
+
+// ---------------------------------------------------------------- level clear
+
+void GameControllerScript::LevelClear() {
+    if (prefs().getInt(keys::kMusic) == ON) {
+        if (engine::AudioSource* music = bgMusic.get()) {
+            music->Stop();
+            music->clip = winningSound;
+            music->loop = false;
+            music->Play();
+        }
+    }
+    ToggleControlElements(0);
+
+    const int s = sceneIndex();
+    const int mode = prefs().getInt(keys::kMode);
+    const char* counter = mode == keys::kModeAmateur ? keys::kLevelsClearedAmature
+                          : mode == keys::kModePro   ? keys::kLevelsClearedPro
+                                                     : nullptr;
+    if (counter && prefs().getInt(counter) <= s + 1) prefs().setInt(counter, s + 1);
+
+    currentState = isLevelClear;
+    setText(levelClearTime, shownTime());
+    Invoke("clearScreen", 1);
+}
+
+void GameControllerScript::clearScreen() {
+    currentState = isLevelClear;
+    if (InternetStatus()) prefs().setInt(keys::kLvlCompleteAdCallDB, 1);
+
+    const int s = sceneIndex();
+    const int timePart = static_cast<int>(std::floor(gameScore));
+    if (prefs().getInt(keys::kMode) != keys::kModeAmateur) {
+        prefs().setInt(keys::kGameScore, timePart + 100 * s + 100);
+        prefs().setInt(keys::kCash, prefs().getInt(keys::kCash) + 100 * s + timePart + 100);
+    } else {
+        prefs().setInt(keys::kGameScore, kAmateurReward);
+        prefs().setInt(keys::kCash, prefs().getInt(keys::kCash) + prefs().getInt(keys::kGameScore));
+    }
+    setText(levelClearScore, std::to_string(prefs().getInt(keys::kGameScore)));
+
+    if (InternetStatus() && prefs().getInt(keys::kRateUs) != 1 && keys::offersRating(s)) setActive(rateUsCanvas, true);
+}
+
+// ---------------------------------------------------------------- scene changes
+
+void GameControllerScript::levelClearMenu(int action) {
+    const int s = sceneIndex();
+    int target;
+    switch (action) {
+    case 0: target = keys::kMenuScene; break;
+    case 1: target = s; break;
+    case 2: target = s + 1; break;
+    default: return;
+    }
+    startLoading(target);
+}
+
+void GameControllerScript::gameOverMenu(int action) {
+    int target;
+    switch (action) {
+    case 0: target = keys::kMenuScene; break;
+    case 1: target = sceneIndex(); break;
+    default: return;
+    }
+    startLoading(target);
+}
+
+void GameControllerScript::startLoading(int index) {
+    // A scene the build does not have (next level after the last one) would leave the player on the
+    // loading screen for good; the panel stays up instead, so another choice is still possible.
+    if (index < 0 || index >= static_cast<int>(engine().buildList().size())) {
+        log().debug("GameControllerScript: no scene " + std::to_string(index) + " in the build list");
+        return;
+    }
+    currentState = isLoading;
+    loadingProgress = engine().loadSceneAsync(index);
+    StartCoroutine(showProgress());
+}
+
+engine::Routine GameControllerScript::showProgress() {
+    setActive(loadingBG, true);
+    while (loadingProgress && !loadingProgress->isDone() && !loadingProgress->failed()) co_await engine::NextFrame{};
+}
+
+void GameControllerScript::OffBeforeENVPanel() { setActive(beforeENVPanel, false); }

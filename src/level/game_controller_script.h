@@ -1,0 +1,146 @@
+#pragma once
+// The controller of a bike level, on the object tagged "GameController": the objective phase with its
+// intro camera, the control-scheme choice of the first level, gameplay under a countdown, the pause
+// panel, the level clear and the game over with their panels, the money of the level, the bike spawn
+// with camera and HUD binding, the double reward and the rating prompt.
+//
+// Sources:
+//   game_controller_script.cpp   fields, registration, level start, per-frame work, timer, background
+//   game_controller_flow.cpp     pause, resume, clear, failure, panels' buttons, scene loads, music
+//   game_controller_spawn.cpp    bike spawn, camera binding, control schemes, light and sound buttons
+//   game_controller_rewards.cpp  double reward, notices, rating, store pages
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/async_operation.h"
+#include "platform/engine/component.h"
+#include "platform/engine/material.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class CarLightController;
+
+class GameControllerScript : public engine::Component {
+public:
+    /// One value per state; each state shows one panel.
+    enum GameState {
+        isObjective = 0,
+        isControlSelection = 1,
+        isGamePlay = 2,
+        isPause = 3,
+        isLevelClear = 4,
+        isGameOver = 5,
+        isLoading = 6,
+    };
+
+    // ---- fields, in the order the level sets them ----
+    float skyboxSpeedMultiplier = 1.2f;  ///< degrees of sky rotation per second of game clock
+    int gameTimer = 0;                   ///< pro-mode countdown of this level, whole seconds
+    /// A double reward was asked for and not yet granted (the ad service reads and clears it).
+    static bool isDoubleReward;
+    /// Remaining seconds of the running level.
+    static float presentLevelTimer;
+    int mins = 0, secs = 0;
+    std::string levelTime;  ///< presentLevelTimer as "mm:ss"
+    float gameScore = 0;    ///< whole tenths of a second left: the time part of the pro reward
+    engine::Ref<engine::GameObject> noInternetConnection, rewardFailedCanvas, rewardUnavailibleCanvas;
+    engine::MaterialRef skyboxMaterial;  ///< the pro-mode sky
+    bool IsAlreadyPaused = false;        ///< paused: the time scale is held at 0 every frame
+    GameState currentState = isObjective;
+    engine::Ref<engine::GameObject> playerRef;       ///< the spawned bike; empty until instPlayer
+    engine::Ref<CarLightController> playerLights;    ///< the spawned bike's light controller, if any
+    std::vector<engine::Ref<engine::GameObject>> truckArray;  ///< bike templates by "SelectedVehicle"
+    engine::Ref<engine::GameObject> instPoint;       ///< spawn point, also the first respawn point
+    engine::Ref<engine::GameObject> cameraObj;       ///< follow camera rig with the bike camera
+    int cutSceneSubsTime = 0;                        ///< seconds of objective phase
+    engine::Ref<engine::GameObject> cutSceneCamera;
+    engine::Ref<engine::GameObject> rewardbutton, NoInternetConnection;
+    engine::Ref<engine::GameObject> beforeENVPanel;
+    std::vector<engine::Ref<engine::GameObject>> controls;           ///< shared by every scheme
+    std::vector<engine::Ref<engine::GameObject>> objectiveElements;  ///< shown in the objective phase
+    engine::Ref<engine::GameObject> objectiveDialogue, controlDialogue, gameplayDialogue, pauseDialogue,
+        levelClearDialogue, gameOverDialogue, loadingDialogue;
+    engine::Ref<engine::GameObject> grantedcanvass, rateUsCanvas;
+    engine::Ref<engine::Text> gameTime, gameScoreDisplay;
+    engine::Ref<engine::Text> pauseGameTime, levelClearTime, gameOverTime;
+    engine::Ref<engine::Text> pauseScore, levelClearScore, gameOverScore;
+    engine::Ref<engine::GameObject> buttonControls, steeringControls, tiltControls;
+    engine::Ref<engine::AudioSource> bgMusic;
+    engine::AudioClipRef winningSound;
+    engine::AudioClipRef tempClip;  ///< the gameplay track "PlayMusic" starts
+    static constexpr int ON = 0;
+    static constexpr int OFF = 1;
+    int soundStatus = 0, musicStatus = 0;
+    std::vector<engine::Ref<engine::GameObject>> Sound, Music;  ///< element 1 of each is the indicator
+    engine::Ref<engine::GameObject> loadingBG;
+    engine::Ref<engine::Text> speed, gear;
+    engine::Ref<engine::Image> needle;
+    int crashesThreshold = 0;  ///< crashes answered by a reset before the next one fails the level
+    engine::Ref<engine::Image> lifeBarFill;
+    std::shared_ptr<engine::AsyncOperation> loadingProgress;  ///< the load started by the last scene change
+
+    // ---- lifecycle ----
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+
+    // ---- timer, states, panels ----
+    void UpdateTime();
+    void SwitchStates();
+    void pauseGame();
+    void pauseElements(int action);
+    void switchToPlayMode();
+    void SwitchToPlay();
+    void PlayMusic();
+    void gameOver();
+    void LevelClear();
+    void clearScreen();
+    void levelClearMenu(int action);
+    void gameOverMenu(int action);
+    void OffBeforeENVPanel();
+    engine::Routine showProgress();
+
+    // ---- bike, camera and controls ----
+    void instPlayer(int index);
+    void SetCamera();
+    void SetControls();
+    void ToggleControlElements(int on);
+    void controlSelectionFunction();
+    void selectControls(int controlsType);
+    void selectControlsInPause(int TypeOfControls);
+    void GameplayButtons(int action);
+    void playSound(int soundToPlay);
+
+    // ---- rewards, notices, rating ----
+    void DoubleReward();
+    void RateUsFunc();
+    void MoreGamesLink();
+    bool InternetStatus();
+    void RewardVideo();
+    void RewardAdButton();
+    void RewardFailed();
+    void RewardUnavailibe();
+    void OffInternetStatus();
+    void disableNoInternetCanvas();
+
+    /// Store pages opened by the rating prompt and the more-games button.
+    static constexpr const char* kStorePageUrl = "https://play.google.com/store/apps/details?id=com.kickstand.bikestunts";
+    static constexpr const char* kPublisherPageUrl = "https://play.google.com/store/apps/developer?id=Kickstand+Games";
+
+private:
+    void refreshTime();
+    void refreshLifeBar();
+    void grantDoubleReward();
+    void startLoading(int sceneIndex);
+    std::string shownTime() const;  // levelTime, or "UNLIMITED" in amateur mode
+    int sceneIndex() const;
+};
