@@ -1,5 +1,7 @@
 #include "cameras/camera_shake.h"
 
+#include <vector>
+
 #include "core/pref_keys.h"
 #include "platform/engine/engine.h"
 
@@ -74,6 +76,15 @@ KICKSTAND_COMPONENT(CameraShake) {
         .field("ShakeDecay", &CameraShake::ShakeDecay)
         .field("ShakeIntensity", &CameraShake::ShakeIntensity)
         .field("OriginalPos", &CameraShake::OriginalPos)
+        // Four components as stored, x, y, z, w (a shaken rotation need not be normalised).
+        .property<std::vector<float>>(
+            "OriginalRot",
+            [](const CameraShake& s) {
+                return std::vector<float>{s.OriginalRot.x, s.OriginalRot.y, s.OriginalRot.z, s.OriginalRot.w};
+            },
+            [](CameraShake& s, std::vector<float> v) {
+                if (v.size() == 4) s.OriginalRot = engine::Quaternion(v[0], v[1], v[2], v[3]);
+            })
         .field("scoreDeduction", &CameraShake::scoreDeduction)
         .field("checking", &CameraShake::checking)
         .op("DoShake", &CameraShake::DoShake)

@@ -181,14 +181,14 @@ void GameControllerScript::clearScreen() {
     currentState = isLevelClear;
     if (InternetStatus()) prefs().setInt(keys::kLvlCompleteAdCallDB, 1);
 
-    const int s = sceneIndex();
-    const int timePart = static_cast<int>(std::floor(gameScore));
+    const long long s = sceneIndex();
+    const long long timePart = toIntClamped(std::floor(gameScore));
     if (prefs().getInt(keys::kMode) != keys::kModeAmateur) {
-        prefs().setInt(keys::kGameScore, timePart + 100 * s + 100);
-        prefs().setInt(keys::kCash, prefs().getInt(keys::kCash) + 100 * s + timePart + 100);
+        prefs().setInt(keys::kGameScore, addClamped(timePart, 100 * s + 100));
+        prefs().setInt(keys::kCash, addClamped(prefs().getInt(keys::kCash), 100 * s + timePart + 100));
     } else {
         prefs().setInt(keys::kGameScore, kAmateurReward);
-        prefs().setInt(keys::kCash, prefs().getInt(keys::kCash) + prefs().getInt(keys::kGameScore));
+        prefs().setInt(keys::kCash, addClamped(prefs().getInt(keys::kCash), prefs().getInt(keys::kGameScore)));
     }
     setText(levelClearScore, std::to_string(prefs().getInt(keys::kGameScore)));
 

@@ -23,10 +23,10 @@ void GameControllerScript::DoubleReward() {
 
 void GameControllerScript::grantDoubleReward() {
     if (prefs().getInt(keys::kRewardWatched1) != 1) return;
-    const int doubled = 2 * prefs().getInt(keys::kGameScore);
+    const int doubled = addClamped(prefs().getInt(keys::kGameScore), prefs().getInt(keys::kGameScore));
     prefs().setInt(keys::kGameScore, doubled);
     if (engine::Text* t = levelClearScore.get()) t->text = std::to_string(doubled);
-    prefs().setInt(keys::kCash, prefs().getInt(keys::kCash) + doubled);
+    prefs().setInt(keys::kCash, addClamped(prefs().getInt(keys::kCash), doubled));
     prefs().setInt(keys::kRewardWatched1, 0);
 }
 

@@ -22,7 +22,30 @@ namespace {
 constexpr float kAmateurTimeLimit = 3600.0f;
 const engine::Color kLifeBarWarning{255, 140, 0, 1};  // on the 0..1 scale this saturates to yellow
 const engine::Color kLifeBarDanger = engine::Color::red();
+
 }  // namespace
+
+int GameControllerScript::toIntClamped(double v) {
+    if (!(v == v)) return 0;  // NaN
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+int GameControllerScript::addClamped(long long a, long long b) {
+    return toIntClamped(static_cast<double>(a + b));
+}
+
+std::string GameControllerScript::formatTime(int minutes, int seconds) {
+    // "{0:00}:{1:00}": at least two digits each, a minus sign ahead of the digits.
+    auto twoDigits = [](int v) {
+        char buf[16];
+        const long long magnitude = v < 0 ? -static_cast<long long>(v) : v;
+        std::snprintf(buf, sizeof buf, "%s%02lld", v < 0 ? "-" : "", magnitude);
+        return std::string(buf);
+    };
+    return twoDigits(minutes) + ":" + twoDigits(seconds);
+}
 
 int GameControllerScript::sceneIndex() const { return gameObject().sceneIndex(); }
 
@@ -74,11 +97,9 @@ void GameControllerScript::Start() {
 // ---------------------------------------------------------------- every frame
 
 void GameControllerScript::refreshTime() {
-    mins = static_cast<int>(presentLevelTimer / 60.0f);
-    secs = static_cast<int>(std::fmod(presentLevelTimer, 60.0f));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", mins, secs);
-    levelTime = buf;
+    mins = toIntClamped(presentLevelTimer / 60.0f);
+    secs = toIntClamped(std::fmod(presentLevelTimer, 60.0f));
+    levelTime = formatTime(mins, secs);
     gameScore = std::floor(presentLevelTimer * 10.0f);
 }
 

@@ -132,11 +132,19 @@ public:
     void OffInternetStatus();
     void disableNoInternetCanvas();
 
+    /// The time texts' "{0:00}:{1:00}": each part at least two digits ("01:30", "60:00", "00:-05").
+    static std::string formatTime(int minutes, int seconds);
+
     /// Store pages opened by the rating prompt and the more-games button.
     static constexpr const char* kStorePageUrl = "https://play.google.com/store/apps/details?id=com.kickstand.bikestunts";
     static constexpr const char* kPublisherPageUrl = "https://play.google.com/store/apps/developer?id=Kickstand+Games";
 
 private:
+    // Whole units toward zero, stopping at the ends of the int range (NaN gives 0): saved values are
+    // 32-bit, and money or a countdown past the range must not wrap round.
+    static int toIntClamped(double v);
+    static int addClamped(long long a, long long b);
+
     void refreshTime();
     void refreshLifeBar();
     void grantDoubleReward();
