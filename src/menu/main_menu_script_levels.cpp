@@ -42,8 +42,9 @@ void MainMenuScript::modeSelectionScreenOptions(int option) {
                 updateLevels();
                 // Continuing in pro mode skips the level screen; record the level it would have offered
                 // (the highest unlocked pro level) so the rider's confirm starts that level rather than
-                // whatever was recorded last, or the menu itself on a save that never chose a level.
-                prefs().setInt(keys::kLoadLevel, keys::sceneOfLevelEntry(selectedLevel));
+                // whatever was recorded last, or the menu itself on a save that never chose a level. With
+                // no pro level open there is nothing to offer and the last record stays.
+                if (selectedLevel >= 0) prefs().setInt(keys::kLoadLevel, keys::sceneOfLevelEntry(selectedLevel));
             } else {
                 goToLevelScreen();
             }

@@ -215,6 +215,11 @@ void MainMenuScript::showMessage(const engine::Ref<engine::GameObject>& box, con
 // ---- level start ----
 
 void MainMenuScript::startLevel() {
+    // A second tap before the loading panel covers the rider screen would queue the level a second time.
+    if (loadingProgress) {
+        log().debug("MainMenuScript: the level is already loading");
+        return;
+    }
     const int scene = prefs().getInt(keys::kLoadLevel);
     // A scene index that the build does not have would leave the player on the loading screen for good.
     if (!inRange(engine().buildList().size(), scene, "the build list (LoadLevel)")) return;

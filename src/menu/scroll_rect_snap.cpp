@@ -1,5 +1,6 @@
 #include "menu/scroll_rect_snap.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -20,7 +21,10 @@ void ScrollRectSnap::Start() {
         return;
     }
     bttnDistance = std::fabs(bttn[1]->transform().position().x - bttn[0]->transform().position().x);
-    log().info(std::to_string(bttnDistance));
+    // The shortest text that reads back as the same number ("240", "212.5").
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, bttnDistance).ptr;
+    log().info(std::string(text, end));
 }
 
 void ScrollRectSnap::Update() {

@@ -33,7 +33,8 @@ protected:
 
 struct EnableCase {
     const char* name;
-    int recorded;  // -1 = no fitted-set key
+    bool hasKey;   // false: no fitted-set key at all
+    int recorded;
     const char* shown;
     int unlockedSet;  // set recorded as unlocked, -1 = none
 };
@@ -41,21 +42,24 @@ struct EnableCase {
 class BikeWheelsOnEnable : public BikeWheels, public ::testing::WithParamInterface<EnableCase> {};
 
 TEST_P(BikeWheelsOnEnable, FitsTheRecordedSetOrKeepsTheModelForASetItLacks) {
-    if (GetParam().recorded >= 0) eng.prefs().setInt(keys::wheelSetFitted(3), GetParam().recorded);
+    if (GetParam().hasKey) eng.prefs().setInt(keys::wheelSetFitted(3), GetParam().recorded);
     obj("Bike").setActive(true);
     EXPECT_EQ(shown(), GetParam().shown);
-    for (int w = 0; w < 3; ++w)
+    for (int w = 0; w < 3; ++w) {
         EXPECT_EQ(eng.prefs().getInt(keys::wheelSetUnlocked(3, w)), w == GetParam().unlockedSet ? 1 : 0) << "set " << w;
-    if (GetParam().unlockedSet >= 0) EXPECT_EQ(wheels().savedWheelsNumber, GetParam().unlockedSet);
+    }
+    if (GetParam().unlockedSet >= 0) {
+        EXPECT_EQ(wheels().savedWheelsNumber, GetParam().unlockedSet);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, BikeWheelsOnEnable,
-                         ::testing::Values(EnableCase{"NoneRecorded", -1, "F0B0", 0},
-                                           EnableCase{"SecondSet", 1, "F1B1", 1},
-                                           EnableCase{"LastSet", 2, "F2B2", 2},
+                         ::testing::Values(EnableCase{"NoneRecorded", false, 0, "F0B0", 0},
+                                           EnableCase{"SecondSet", true, 1, "F1B1", 1},
+                                           EnableCase{"LastSet", true, 2, "F2B2", 2},
                                            // A set this model lacks: its wheels stay as the scene made them.
-                                           EnableCase{"PastTheSets", 7, "F0F1F2B0B1B2", -1},
-                                           EnableCase{"Negative", -5, "F0F1F2B0B1B2", -1}),
+                                           EnableCase{"PastTheSets", true, 7, "F0F1F2B0B1B2", -1},
+                                           EnableCase{"Negative", true, -5, "F0F1F2B0B1B2", -1}),
                          testsupport::CaseName{});
 
 TEST_F(BikeWheels, ApplyingASetRecordsItAsUnlockedAndFittedEvenIfNeverBought) {

@@ -64,6 +64,21 @@ TEST_F(MenuTest, LoadingRoutineStepsOncePerFrameFromItsStartAndEndsAtExactly100W
     EXPECT_EQ(menu->counter, 100.0f);
 }
 
+TEST_F(MenuTest, ASecondTapOnTheRiderWhileTheLevelLoadsStartsNothingMore) {
+    openMenu();
+    eng.prefs().setInt(keys::kLoadLevel, 1);
+    menu->bikerSelectionOptions(1);
+    const std::shared_ptr<engine::AsyncOperation> first = menu->loadingProgress;
+    ASSERT_NE(first, nullptr);
+    eng.prefs().setInt(keys::kPauseAdCallDB, 0);
+    menu->bikerSelectionOptions(1);  // the rider panel is still up until the next refresh
+    EXPECT_EQ(menu->loadingProgress, first);
+    EXPECT_EQ(pref(keys::kPauseAdCallDB), 0);
+    frames(5);
+    EXPECT_EQ(eng.activeSceneIndex(), 1);
+    EXPECT_FALSE(eng.sceneLoadPending());
+}
+
 // ---- first frame ----
 
 TEST_F(MenuTest, FirstRunWritesTheFirstRunValuesAndOpensOnThePlayScreen) {
@@ -147,6 +162,20 @@ INSTANTIATE_TEST_SUITE_P(Counters, LevelCounter,
                                            CounterCase{"Huge", 1000, 19, 4, 20}),
                          testsupport::CaseName{});
 
+TEST_F(MenuTest, ContinuingInProModeRecordsTheOfferedLevelOrKeepsTheLastOneWhenNoneIsOpen) {
+    openMenu();
+    eng.prefs().setInt(keys::kMode, keys::kModePro);
+    eng.prefs().setInt(keys::kLevelsClearedPro, 6);
+    menu->modeSelectionScreenOptions(1);
+    EXPECT_EQ(pref(keys::kLoadLevel), 6);
+    EXPECT_EQ(menu->currentState, MainMenuState::VehicleSelectionScreen);
+    // No pro level open (saved data from elsewhere): the menu itself is never recorded as the level.
+    eng.prefs().setInt(keys::kLevelsClearedPro, 0);
+    menu->modeSelectionScreenOptions(1);
+    EXPECT_EQ(menu->selectedLevel, -1);
+    EXPECT_EQ(pref(keys::kLoadLevel), 6);
+}
+
 TEST_F(MenuTest, ALevelButtonPastTheLevelListRecordsNothing) {
     openMenu();
     menu->selectLevel(20);
@@ -218,6 +247,73 @@ TEST_F(MenuTest, CashArithmeticSaturatesInsteadOfWrapping) {
     EXPECT_EQ(pref(keys::kCash), 2147483647);
     EXPECT_EQ(pref(keys::kRewardWatched), 0);
 }
+
+// ---- click sound ----
+
+struct ClickCase {
+    const char* name;
+    void (*op)(MainMenuScript&, int);
+    int unhandled;  // a code the screen does nothing with or only logs
+};
+
+class ClickFirst : public MenuTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickFirst, EveryOptionOperationClicksOnceWhateverTheCode) {
+    openMenu();
+    engine::AudioSource& click = *obj("Audio/Click").getComponent<engine::AudioSource>();
+    const int before = click.oneShotCount();
+    GetParam().op(*menu, GetParam().unhandled);
+    EXPECT_EQ(click.oneShotCount(), before + 1);
+    EXPECT_EQ(click.lastOneShot(), "click");
+    EXPECT_EQ(menu->currentState, MainMenuState::PlayScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ClickFirst,
+    ::testing::Values(ClickCase{"Play", [](MainMenuScript& m, int o) { m.playScreenOptions(o); }, 7},
+                      ClickCase{"Settings", [](MainMenuScript& m, int o) { m.settingsScreenOptions(o); }, 3},
+                      ClickCase{"Mode", [](MainMenuScript& m, int o) { m.modeSelectionScreenOptions(o); }, 6},
+                      ClickCase{"Level", [](MainMenuScript& m, int o) { m.levelScreenOption(o); }, 4},
+                      ClickCase{"LevelButtonPastTheList", [](MainMenuScript& m, int o) { m.selectLevel(o); }, 25},
+                      ClickCase{"Bike", [](MainMenuScript& m, int o) { m.carSelectionOptions(o); }, 6},
+                      ClickCase{"Rider", [](MainMenuScript& m, int o) { m.bikerSelectionOptions(o); }, 6},
+                      ClickCase{"Modification", [](MainMenuScript& m, int o) { m.vehicleModificationOptions(o); }, 4}),
+    testsupport::CaseName{});
+
+// ---- camera views ----
+
+struct ViewCase {
+    const char* name;
+    int view;
+    const char* anchor;  // "" = the camera stays where it is
+};
+
+class CameraView : public MenuTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(CameraView, GlidesToTheAnchorInOneSecond) {
+    openMenu();
+    engine::GameObject& cam = obj("Main Camera");
+    cam.transform().setPosition({9, 9, 9});
+    cam.transform().setEulerAngles({0, 180, 0});
+    menu->ChangeCameraView(GetParam().view);
+    if (std::string(GetParam().anchor).empty()) {
+        frames(61);
+        EXPECT_EQ(cam.transform().position(), (engine::Vector3{9, 9, 9}));
+        return;
+    }
+    const engine::Transform& anchor = obj(GetParam().anchor).transform();
+    frames(30);
+    EXPECT_NE(cam.transform().position(), anchor.position());
+    frames(30);
+    EXPECT_EQ(cam.transform().position(), anchor.position());
+    EXPECT_NEAR(engine::Quaternion::angle(cam.transform().rotation(), anchor.rotation()), 0.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CameraView,
+                         ::testing::Values(ViewCase{"Bike", 1, "CameraAnchors/BikeView"},
+                                           ViewCase{"Rider", 2, "CameraAnchors/RiderView"},
+                                           ViewCase{"Other", 3, ""}),
+                         testsupport::CaseName{});
 
 // ---- panel refresh ----
 

@@ -12,6 +12,7 @@
 #include "menu/player_selector.h"
 #include "menu/rotate_glow.h"
 #include "menu/rotate_vehicle.h"
+#include "menu/scroll_rect_snap.h"
 #include "platform/kits/car_controller.h"
 #include "platform/promo/cross_promo_controller.h"
 #include "support/engine_fixture.h"
@@ -217,6 +218,26 @@ INSTANTIATE_TEST_SUITE_P(Riders, PlayerSelectorShow,
                          ::testing::Values(RiderCase{"First", 0, 0}, RiderCase{"Last", 2, 2},
                                            RiderCase{"PastTheModels", 3, -1}, RiderCase{"Negative", -1, -1}),
                          testsupport::CaseName{});
+
+// ---- ScrollRectSnap ----
+
+TEST_F(WidgetTest, ScrollRectSnapLogsTheButtonSpacingOnceAndMeasuresEveryFrame) {
+    load(R"({"scene": "t", "objects": [
+      {"name": "Row", "components": [{"class": "ScrollRectSnap", "bttn": ["/B0", "/B1", "/B2"], "center": "/Mid"}]},
+      {"name": "B0", "position": [0, 0, 0], "components": []},
+      {"name": "B1", "position": [212.5, 0, 0], "components": []},
+      {"name": "B2", "position": [425, 0, 0], "components": []},
+      {"name": "Mid", "position": [200, 0, 0], "components": []}]})");
+    frames(3);
+    EXPECT_EQ(eng.log().countExact("212.5"), 1);
+    const ScrollRectSnap& snap = *obj("Row").getComponent<ScrollRectSnap>();
+    ASSERT_EQ(snap.distance.size(), 3u);
+    EXPECT_FLOAT_EQ(snap.distance[2], 225.0f);
+    obj("Mid").transform().setPosition({425, 0, 0});
+    frames(1);
+    EXPECT_FLOAT_EQ(snap.distance[2], 0.0f);
+    EXPECT_FLOAT_EQ(snap.distance[0], 425.0f);
+}
 
 // ---- TestScript ----
 

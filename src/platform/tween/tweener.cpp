@@ -41,6 +41,7 @@ TweenId Tweener::addRotate(const Vector3& euler, float seconds, Options options)
 
 TweenId Tweener::start(Track track) {
     track.id = nextId_++;
+    track.startFrame = engine().time().frameCount();
     if (track.duration <= 0) {
         apply(track, 1.0f);
         if (track.options.onComplete) track.options.onComplete();
@@ -77,6 +78,8 @@ void Tweener::Update() {
     const Time& clock = engine().time();
     std::vector<std::function<void()>> finished;
     for (Track& t : tracks_) {
+        // Started earlier in this frame (by a component that updates before this one).
+        if (t.startFrame == clock.frameCount()) continue;
         t.elapsed += t.options.unscaledTime ? clock.unscaledDeltaTime() : clock.deltaTime();
         const bool done = t.elapsed + kEndSlack >= t.duration;
         apply(t, done ? 1.0f : static_cast<float>(t.elapsed / t.duration));

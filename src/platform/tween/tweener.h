@@ -7,6 +7,9 @@
 // A tween is driven by a Tweener component that the first call adds to the moved object; it advances
 // every frame in Update, on scaled game time unless the options ask for real time, so a paused game
 // (time scale 0) freezes its tweens. An inactive object's tweens wait until it is active again.
+// Time counts from the call: a tween started between frames takes the next frame's time, one started
+// during a frame first advances in the frame after (whatever the order of the components), so a
+// tween of `seconds` lands after exactly `seconds` of frame time.
 // Several tweens may run on one object at once: they advance in the order they were started, so of two
 // moves the later one wins. Every tween uses kDefaultEase (a sine ease-in-out) unless told otherwise.
 
@@ -65,6 +68,8 @@ private:
         Quaternion fromRotation, toRotation;
         double elapsed = 0;
         float duration;
+        /// The frame in which the tween was started; that frame's time passed before it began.
+        int64_t startFrame = 0;
         Options options;
     };
     TweenId start(Track track);

@@ -60,13 +60,15 @@ TEST_F(TweenTest, MoveLandsExactlyOnTheTargetAfterTheDurationAndPassesTheEasedPo
     tween::Options o;
     o.onComplete = [&] { ++completions; };
     tween::moveTo(mover(), {10, 0, -4}, 1.0f, o);
-    frames(1);  // the tweener's first frame: it starts
-    frames(15);  // 0.25 s
+    frames(15);  // 0.25 s: time counts from the call
     EXPECT_NEAR(mover().transform().position().x, 10 * 0.1464466f, 1e-3f);
     frames(15);  // 0.5 s
     EXPECT_NEAR(mover().transform().position().x, 5.0f, 1e-3f);
     EXPECT_NEAR(mover().transform().position().z, -2.0f, 1e-3f);
-    frames(30);  // 1 s
+    frames(29);
+    EXPECT_NE(mover().transform().position(), (Vector3{10, 0, -4}));
+    EXPECT_EQ(completions, 0);
+    frames(1);  // 1 s
     EXPECT_EQ(mover().transform().position(), (Vector3{10, 0, -4}));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tween::tweenerOf(mover()).runningCount(), 0);
@@ -85,7 +87,7 @@ class TweenRotate : public TweenTest, public ::testing::WithParamInterface<TurnC
 TEST_P(TweenRotate, TurnsTheShortestWay) {
     mover().transform().setEulerAngles({0, GetParam().fromY, 0});
     tween::rotateTo(mover(), {0, GetParam().toY, 0}, 1.0f);
-    frames(31);  // start + 0.5 s
+    frames(30);  // 0.5 s
     EXPECT_NEAR(mover().transform().eulerAngles().y, GetParam().midY, 0.05f);
     frames(30);
     EXPECT_NEAR(engine::Quaternion::angle(mover().transform().rotation(), engine::Quaternion::euler(0, GetParam().toY, 0)),
@@ -123,7 +125,7 @@ TEST_F(TweenTest, SnappingRoundsEveryStepAndAZeroDurationLandsAtOnce) {
     o.snapping = true;
     o.ease = tween::Ease::Linear;
     tween::moveTo(mover(), {10, 0, 0}, 1.0f, o);
-    frames(1 + 20);  // a third of the way: 3.33 rounds to 3
+    frames(20);  // a third of the way: 3.33 rounds to 3
     EXPECT_EQ(mover().transform().position().x, 3.0f);
     int done = 0;
     tween::Options now;
@@ -134,12 +136,35 @@ TEST_F(TweenTest, SnappingRoundsEveryStepAndAZeroDurationLandsAtOnce) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(TweenTest, ATweenStartedDuringAFrameCountsFromTheNextFrameWhateverTheUpdateOrder) {
+    // The starter updates before the mover's tweener, so without care the tween would take the time of
+    // the frame that was already under way when it was started.
+    TestRecorder& starter = spawn("Starter");
+    tween::tweenerOf(mover());  // the tweener exists already and updates after the starter
+    bool started = false;
+    starter.hooks["Update"] = [&](TestRecorder&) {
+        if (started) return;
+        started = true;
+        tween::Options o;
+        o.ease = tween::Ease::Linear;
+        tween::moveTo(mover(), {6, 0, 0}, 1.0f, o);
+    };
+    frames(1);
+    EXPECT_EQ(mover().transform().position().x, 0.0f);
+    frames(30);
+    EXPECT_NEAR(mover().transform().position().x, 3.0f, 1e-4f);
+    frames(29);
+    EXPECT_LT(mover().transform().position().x, 6.0f);
+    frames(1);
+    EXPECT_EQ(mover().transform().position().x, 6.0f);
+}
+
 TEST_F(TweenTest, AKilledTweenStopsWhereItIsWithoutItsCallback) {
     bool called = false;
     tween::Options o;
     o.onComplete = [&] { called = true; };
     const tween::TweenId id = tween::moveTo(mover(), {4, 0, 0}, 1.0f, o);
-    frames(31);
+    frames(30);
     tween::tweenerOf(mover()).kill(id);
     const float x = mover().transform().position().x;
     frames(60);
