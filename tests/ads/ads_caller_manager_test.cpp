@@ -190,6 +190,8 @@ struct OddValueCase {
     int value;
 };
 
+std::ostream& operator<<(std::ostream& os, const OddValueCase& c) { return os << c.key << "=" << c.value; }
+
 class AdsCallerManagerOddFlags : public ::testing::TestWithParam<OddValueCase> {};
 
 TEST_P(AdsCallerManagerOddFlags, AValueOtherThanZeroOrOneIsNeverServedNorCleared) {
@@ -211,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Flags, AdsCallerManagerOddFlags,
                          ::testing::Values(OddValueCase{keys::kLoadAdCallDB, 2}, OddValueCase{keys::kPauseAdCallDB, 2},
                                            OddValueCase{keys::kLvlCompleteAdCallDB, -1},
                                            OddValueCase{keys::kLvlFailedAdCallDB, 7}, OddValueCase{keys::kRewardAdCallDB, 2},
-                                           OddValueCase{keys::kRewardAdCallDB, -1}));
+                                           OddValueCase{keys::kRewardAdCallDB, -1}),
+                         [](const ::testing::TestParamInfo<OddValueCase>& i) {
+                             return std::string(i.param.key) + (i.param.value < 0 ? "Minus" : "") +
+                                    std::to_string(i.param.value < 0 ? -i.param.value : i.param.value);
+                         });
 
 TEST(AdsCallerManagerFrameLoop, FlagsRaisedBeforeTheSdkIsReadyAreServedAtOnce) {
     AdsWorld w;

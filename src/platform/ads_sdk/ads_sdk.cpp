@@ -146,11 +146,12 @@ static void setOverlay(engine::Engine* e, bool on, AdFormat format, const std::s
         if (engine::Transform* child = overlay->transform().find("Format"))
             if (auto* text = child->gameObject().getComponent<engine::Text>()) text->text = adFormatName(format);
         overlay->setActive(true);
-        e->log().debug(std::string("ads: showing ") + adFormatName(format) + " ad of unit " + unitId);
+        // What a player would see on a phone, so it goes with the game's own lines.
+        e->log().info(std::string("Ad on screen: ") + adFormatName(format) + " (unit " + unitId + ")");
         e->setBackground(true);
     } else {
         if (overlay) overlay->setActive(false);
-        e->log().debug(std::string("ads: ") + adFormatName(format) + " ad of unit " + unitId + " closed");
+        e->log().info(std::string("Ad closed: ") + adFormatName(format) + " (unit " + unitId + ")");
         e->setBackground(false);
     }
 }
@@ -307,6 +308,8 @@ void AdsSdk::drain() {
 
 void AdsSdk::waitForWorker() {
     std::unique_lock lock(core_->mutex_);
+    // In lockstep the worker delivers only inside a drain, which has already waited for it.
+    if (core_->settings_.lockstep) return;
     core_->idleCv_.wait(lock, [&] { return core_->stop_ || (!core_->inCallback_ && !core_->dueLocked(core_->tick_)); });
 }
 

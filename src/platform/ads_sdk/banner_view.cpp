@@ -1,5 +1,7 @@
 #include "platform/ads_sdk/banner_view.h"
 
+#include <algorithm>
+
 namespace ads {
 
 BannerView::BannerView(std::shared_ptr<SdkCore> core, std::string unitId, AdSize size, AdPosition position)
@@ -33,6 +35,19 @@ void BannerView::show() {
 }
 
 void BannerView::hide() { visible_ = false; }
+
+void BannerView::click() {
+    if (!onScreen()) return;
+    auto self = shared_from_this();
+    core_->post([self] {
+        if (!self->destroyed_) self->onAdOpening.invoke();
+    });
+    core_->post(
+        [self] {
+            if (!self->destroyed_) self->onAdClosed.invoke();
+        },
+        std::max(1, core_->settings().watchFrames));
+}
 
 void BannerView::destroy() {
     destroyed_ = true;

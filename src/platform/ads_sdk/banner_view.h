@@ -22,6 +22,9 @@ public:
     void hide();
     /// The banner leaves the screen for good; no event of it is delivered any more.
     void destroy();
+    /// The simulated player taps the banner on screen: opening follows on the worker, then closed once
+    /// the player comes back (the network's watch frames later). Does nothing unless on screen.
+    void click();
 
     bool loaded() const { return loaded_; }
     bool visible() const { return visible_; }

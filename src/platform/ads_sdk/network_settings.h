@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/ads_sdk/ad_types.h"
 
@@ -31,6 +32,15 @@ struct NetworkSettings {
     double& fillOf(AdFormat f) { return fill[static_cast<int>(f)]; }
     double fillOf(AdFormat f) const { return fill[static_cast<int>(f)]; }
 };
+
+/// Applies a written description of the network to `s`: comma-separated `name=value` items, applied in
+/// order, of
+///   fill=F (every format), banner=F, interstitial=F, rewarded=F, appopen=F   fill chance 0..1
+///   latency=N, jitter=N, watch=N (frames), rewards=N, seed=N, player=watch|close|fail,
+///   lockstep=on|off
+/// e.g. "fill=1,rewarded=0,latency=3,player=close,seed=7". Returns an error text naming the first bad
+/// item (and leaves `s` as it was), or empty.
+std::string applyNetworkSpec(const std::string& spec, NetworkSettings& s);
 
 /// What the network has done so far, per format (index AdFormat).
 struct AdStats {

@@ -37,6 +37,8 @@ std::optional<RepeatingNotification> fromJson(const Json& j) {
         n.message = j.at("message").get<std::string>();
         const Json& c = j.at("color");
         if (!c.is_array() || c.size() != 4) return std::nullopt;
+        for (const Json& channel : c)
+            if (!channel.is_number_unsigned() || channel.get<unsigned>() > 255) return std::nullopt;
         n.color = Color32{c[0].get<uint8_t>(), c[1].get<uint8_t>(), c[2].get<uint8_t>(), c[3].get<uint8_t>()};
         n.sound = j.at("sound").get<bool>();
         n.vibration = j.at("vibration").get<bool>();
@@ -77,8 +79,17 @@ std::vector<RepeatingNotification> LocalNotifications::read(const std::string& f
     return out;
 }
 
-std::string LocalNotifications::schedule(const std::string& file, const RepeatingNotification& n) {
-    std::vector<RepeatingNotification> all = read(file);
+std::string LocalNotifications::schedule(const std::string& file, const RepeatingNotification& n, std::string* setAside) {
+    std::string readError;
+    std::vector<RepeatingNotification> all = read(file, &readError);
+    if (!readError.empty()) {
+        // Not ours or damaged: keep it for the player to look at rather than write over it.
+        std::string aside = file + ".unreadable";
+        std::error_code ec;
+        std::filesystem::rename(file, aside, ec);
+        if (ec) return readError + "; cannot move it aside";
+        if (setAside) *setAside = aside;  // the entries that did read are carried over
+    }
     std::erase_if(all, [&](const RepeatingNotification& o) { return o.id == n.id; });
     all.push_back(n);
     Json list = Json::array();
@@ -108,13 +119,19 @@ void LocalNotifications::sendRepeatingNotification(engine::Engine& engine, int i
                                                    const std::string& largeIcon) {
     RepeatingNotification n{id, delaySeconds, timeoutSeconds, title, message, color, sound, vibration, lights, largeIcon};
     std::string file = fileFor(engine.prefs());
-    std::string where = file.empty() ? "memory only" : file;
+    std::string where = file.empty() ? "not kept: the saved data is in memory only" : "kept in " + file;
     if (!file.empty()) {
-        if (std::string err = schedule(file, n); !err.empty()) where = err;
+        std::string aside;
+        if (std::string err = schedule(file, n, &aside); !err.empty()) {
+            engine.log().warning("Notification " + std::to_string(id) + " not kept: " + err);
+            where = "not kept";
+        } else if (!aside.empty()) {
+            engine.log().warning("Notification file " + file + " could not be read; moved to " + aside);
+        }
     }
-    engine.log().debug("notify: repeating notification " + std::to_string(id) + " \"" + title + "\" scheduled in " +
-                       std::to_string(delaySeconds) + " s, every " + std::to_string(timeoutSeconds) + " s (" + where +
-                       ")");
+    engine.log().info("Notification " + std::to_string(id) + " scheduled: \"" + title + "\" in " +
+                      std::to_string(delaySeconds) + " s, repeating (timeout " + std::to_string(timeoutSeconds) +
+                      " s); " + where);
 }
 
 }  // namespace notify

@@ -50,8 +50,10 @@ public:
     /// ours reads as empty (and `error`, when given, says why).
     static std::vector<RepeatingNotification> read(const std::string& file, std::string* error = nullptr);
     /// Adds `n` to `file` (replacing the same id) and writes it whole through a temporary file, so a
-    /// reader never sees half a file. Returns an error text, or empty.
-    static std::string schedule(const std::string& file, const RepeatingNotification& n);
+    /// reader never sees half a file. A file that cannot be read as ours is renamed to
+    /// "<file>.unreadable" first (its new name in `setAside`). Returns an error text, or empty.
+    static std::string schedule(const std::string& file, const RepeatingNotification& n,
+                                std::string* setAside = nullptr);
 };
 
 }  // namespace notify

@@ -14,6 +14,8 @@
 #include "platform/ads_sdk/interstitial_ad.h"
 #include "platform/ads_sdk/rewarded_interstitial_ad.h"
 #include "platform/engine/engine.h"
+#include "support/engine_fixture.h"
+#include "platform/ui/text.h"
 
 namespace {
 
@@ -94,6 +96,10 @@ struct FillCase {
     bool loaded;
 };
 
+std::ostream& operator<<(std::ostream& os, const FillCase& c) {
+    return os << ads::adFormatName(c.format) << (c.loaded ? "Filled" : "Unfilled");
+}
+
 class AdsSdkFill : public AdsSdkTest, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(AdsSdkFill, LoadsSucceedOrFailPerFormat) {
@@ -142,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, AdsSdkFill,
                                            FillCase{ads::AdFormat::Interstitial, 1, true},
                                            FillCase{ads::AdFormat::Interstitial, 0, false},
                                            FillCase{ads::AdFormat::Rewarded, 1, true}, FillCase{ads::AdFormat::Rewarded, 0, false},
-                                           FillCase{ads::AdFormat::AppOpen, 1, true}, FillCase{ads::AdFormat::AppOpen, 0, false}));
+                                           FillCase{ads::AdFormat::AppOpen, 1, true}, FillCase{ads::AdFormat::AppOpen, 0, false}),
+                         [](const ::testing::TestParamInfo<FillCase>& i) {
+                             return std::string(ads::adFormatName(i.param.format)) + (i.param.loaded ? "Filled" : "Unfilled");
+                         });
 
 TEST_F(AdsSdkTest, TheSameSeedGivesTheSameRun) {
     auto run = [](uint64_t seed) {
@@ -174,6 +183,8 @@ struct PlayerCase {
     ads::PlayerAction action;
     int opened, closed, failed, rewards;
 };
+
+std::ostream& operator<<(std::ostream& os, const PlayerCase& c) { return os << ads::playerActionName(c.action); }
 
 class AdsSdkPlayer : public AdsSdkTest, public ::testing::WithParamInterface<PlayerCase> {};
 
@@ -214,7 +225,10 @@ TEST_P(AdsSdkPlayer, FullScreenAdFollowsTheSimulatedPlayer) {
 INSTANTIATE_TEST_SUITE_P(Actions, AdsSdkPlayer,
                          ::testing::Values(PlayerCase{ads::PlayerAction::WatchToEnd, 1, 1, 0, 1},
                                            PlayerCase{ads::PlayerAction::CloseEarly, 1, 1, 0, 0},
-                                           PlayerCase{ads::PlayerAction::FailToPresent, 0, 0, 1, 0}));
+                                           PlayerCase{ads::PlayerAction::FailToPresent, 0, 0, 1, 0}),
+                         [](const ::testing::TestParamInfo<PlayerCase>& i) {
+                             return std::string(ads::playerActionName(i.param.action));
+                         });
 
 TEST_F(AdsSdkTest, AShownAdIsOnTheOverlayAndTheApplicationInTheBackground) {
     install(quick());
@@ -230,7 +244,10 @@ TEST_F(AdsSdkTest, AShownAdIsOnTheOverlayAndTheApplicationInTheBackground) {
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_TRUE(eng.application().inBackground());
     EXPECT_TRUE(sdk->fullScreenOnScreen());
+    EXPECT_EQ(eng.log().countExact("Ad on screen: interstitial (unit i)"), 1);
+    EXPECT_EQ(eng.findIncludingInactive("AdOverlay/Format")->getComponent<engine::Text>()->text, "interstitial");
     settle();
+    EXPECT_EQ(eng.log().countExact("Ad closed: interstitial (unit i)"), 1);
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_FALSE(eng.application().inBackground());
     EXPECT_EQ(sdk->stats().of(sdk->stats().shown, ads::AdFormat::Interstitial), 1);
@@ -272,6 +289,19 @@ TEST_F(AdsSdkTest, BannerIsOnScreenOnceLoadedUnlessHidden) {
     EXPECT_FALSE(sdk->bannerOnScreen(ads::AdPosition::BottomLeft));
     b->show();
     EXPECT_TRUE(sdk->bannerOnScreen(ads::AdPosition::BottomLeft));
+    std::atomic<int> opened{0}, closed{0};
+    b->onAdOpening += [&] { ++opened; };
+    b->onAdClosed += [&] { ++closed; };
+    b->click();
+    frames(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 0);
+    settle();
+    EXPECT_EQ(closed, 1);
+    b->hide();
+    b->click();  // not on screen: nothing
+    settle();
+    EXPECT_EQ(opened, 1);
     b->destroy();
     EXPECT_FALSE(sdk->bannerOnScreen(ads::AdPosition::BottomLeft));
 }
@@ -332,6 +362,55 @@ TEST_F(AdsSdkTest, PendingCallbacksAreDroppedWithTheEngine) {
         e.frame(1.0f / 60.0f);
     }
     EXPECT_EQ(calls, 0);
+}
+
+struct SpecCase {
+    const char* name;
+    const char* spec;
+    bool ok;
+};
+
+std::ostream& operator<<(std::ostream& os, const SpecCase& c) { return os << c.name; }
+
+class NetworkSpec : public ::testing::TestWithParam<SpecCase> {};
+
+TEST_P(NetworkSpec, AWrittenNetworkAppliesWholeOrNotAtAll) {
+    ads::NetworkSettings s;
+    s.latencyFrames = 9;
+    std::string err = ads::applyNetworkSpec(GetParam().spec, s);
+    EXPECT_EQ(err.empty(), GetParam().ok) << err;
+    if (!GetParam().ok) {
+        EXPECT_EQ(s.latencyFrames, 9);  // nothing applied
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specs, NetworkSpec,
+    ::testing::Values(SpecCase{"Empty", "", true}, SpecCase{"Full", "fill=0.5,rewarded=1,latency=3,jitter=1,watch=5,"
+                                                                     "rewards=2,seed=42,player=close,lockstep=off",
+                                                             true},
+                      SpecCase{"TrailingComma", "latency=1,", true}, SpecCase{"UnknownName", "latency=1,speed=3", false},
+                      SpecCase{"ChanceAboveOne", "latency=1,banner=1.5", false},
+                      SpecCase{"NegativeLatency", "latency=-1", false}, SpecCase{"NoValue", "latency", false},
+                      SpecCase{"ZeroWatch", "watch=0", false}, SpecCase{"BadPlayer", "latency=1,player=skip", false},
+                      SpecCase{"NotANumber", "seed=x", false}),
+    testsupport::CaseName());
+
+TEST(NetworkSpecValues, EachNameSetsItsSetting) {
+    ads::NetworkSettings s;
+    ASSERT_EQ(ads::applyNetworkSpec("fill=0.25,appopen=0,latency=4,jitter=2,watch=7,rewards=3,seed=99,player=fail,"
+                                    "lockstep=off",
+                                    s),
+              "");
+    EXPECT_EQ(s.fillOf(ads::AdFormat::Banner), 0.25);
+    EXPECT_EQ(s.fillOf(ads::AdFormat::AppOpen), 0.0);
+    EXPECT_EQ(s.latencyFrames, 4);
+    EXPECT_EQ(s.jitterFrames, 2);
+    EXPECT_EQ(s.watchFrames, 7);
+    EXPECT_EQ(s.rewardCallbacks, 3);
+    EXPECT_EQ(s.seed, 99u);
+    EXPECT_EQ(s.player, ads::PlayerAction::FailToPresent);
+    EXPECT_FALSE(s.lockstep);
 }
 
 }  // namespace

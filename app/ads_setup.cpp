@@ -1,0 +1,50 @@
+#include "ads_setup.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "game_session.h"
+#include "platform/ads_sdk/ads_sdk.h"
+
+namespace adsetup {
+
+namespace {
+
+ads::NetworkSettings fromEnvironment() {
+    ads::NetworkSettings s;
+    if (const char* spec = std::getenv("KICKSTAND_ADS"); spec && *spec) {
+        if (std::string err = ads::applyNetworkSpec(spec, s); !err.empty())
+            std::cerr << "kickstand: KICKSTAND_ADS: " << err << " (ignored)\n";
+    }
+    return s;
+}
+
+const bool kRegistered = [] {
+    GameSession::addSetupHook([](GameSession& session) { ads::AdsSdk::install(session.engine(), launchNetwork()); });
+    return true;
+}();
+
+}  // namespace
+
+ads::NetworkSettings& launchNetwork() {
+    (void)kRegistered;
+    static ads::NetworkSettings settings = fromEnvironment();
+    return settings;
+}
+
+std::string configureLaunchNetwork(const std::string& spec) { return ads::applyNetworkSpec(spec, launchNetwork()); }
+
+void addAdsNetworkOption(CLI::App& app) {
+    app.add_option_function<std::string>(
+        "--ads",
+        [](const std::string& spec) {
+            if (std::string err = configureLaunchNetwork(spec); !err.empty()) throw CLI::ValidationError("--ads", err);
+        },
+        "The simulated ad network: comma-separated fill=F, banner=F, interstitial=F, rewarded=F, appopen=F "
+        "(chance 0..1), latency=N, jitter=N, watch=N (frames), rewards=N, seed=N, player=watch|close|fail, "
+        "lockstep=on|off");
+}
+
+}  // namespace adsetup
