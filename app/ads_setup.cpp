@@ -14,8 +14,8 @@ namespace {
 
 ads::NetworkSettings fromEnvironment() {
     ads::NetworkSettings s;
-    if (const char* spec = std::getenv("KICKSTAND_ADS"); spec && *spec) {
-        if (std::string err = ads::applyNetworkSpec(spec, s); !err.empty())
+    if (const char* settingsText = std::getenv("KICKSTAND_ADS"); settingsText && *settingsText) {
+        if (std::string err = ads::applyNetworkText(settingsText, s); !err.empty())
             std::cerr << "kickstand: KICKSTAND_ADS: " << err << " (ignored)\n";
     }
     return s;
@@ -34,13 +34,13 @@ ads::NetworkSettings& launchNetwork() {
     return settings;
 }
 
-std::string configureLaunchNetwork(const std::string& spec) { return ads::applyNetworkSpec(spec, launchNetwork()); }
+std::string configureLaunchNetwork(const std::string& settingsText) { return ads::applyNetworkText(settingsText, launchNetwork()); }
 
 void addAdsNetworkOption(CLI::App& app) {
     app.add_option_function<std::string>(
         "--ads",
-        [](const std::string& spec) {
-            if (std::string err = configureLaunchNetwork(spec); !err.empty()) throw CLI::ValidationError("--ads", err);
+        [](const std::string& settingsText) {
+            if (std::string err = configureLaunchNetwork(settingsText); !err.empty()) throw CLI::ValidationError("--ads", err);
         },
         "The simulated ad network: comma-separated fill=F, banner=F, interstitial=F, rewarded=F, appopen=F "
         "(chance 0..1), latency=N, jitter=N, watch=N (frames), rewards=N, seed=N, player=watch|close|fail, "

@@ -2,7 +2,7 @@
 // The simulated ad network of every launch. Each session's engine gets the simulated ads SDK, drained
 // once per frame, with the launch's network settings: the defaults (every load filled, the player
 // watches every ad to the end), then the KICKSTAND_ADS environment variable, then the `--ads` option;
-// both take the written form of ads::applyNetworkSpec ("fill=1,rewarded=0,player=close,seed=7").
+// both take the written form of ads::applyNetworkText ("fill=1,rewarded=0,player=close,seed=7").
 // Scenarios change the running network with the `ads` commands (app/scenario_ads.cpp).
 
 #include <string>
@@ -17,8 +17,8 @@ namespace adsetup {
 
 /// The settings every new launch starts with (main thread only).
 ads::NetworkSettings& launchNetwork();
-/// Applies `spec` to the launch settings; returns an error text, or empty.
-std::string configureLaunchNetwork(const std::string& spec);
+/// Applies `settingsText` to the launch settings; returns an error text, or empty.
+std::string configureLaunchNetwork(const std::string& settingsText);
 /// Adds `--ads SPEC` to a command line; a bad SPEC is a usage error.
 void addAdsNetworkOption(CLI::App& app);
 

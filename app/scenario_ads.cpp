@@ -29,10 +29,10 @@ using Args = std::vector<std::string>;
 ads::AdsSdk& sdkOf(ScenarioContext& ctx) { return ads::AdsSdk::of(ctx.engine()); }
 
 /// Changes the running network; a script mistake ends the file.
-void applySpec(ScenarioContext& ctx, const SourceLine& line, const std::string& spec) {
+void applyNetworkLine(ScenarioContext& ctx, const SourceLine& line, const std::string& settingsText) {
     ads::AdsSdk& sdk = sdkOf(ctx);
     ads::NetworkSettings s = sdk.settings();
-    if (std::string err = ads::applyNetworkSpec(spec, s); !err.empty()) return ctx.error(line, err);
+    if (std::string err = ads::applyNetworkText(settingsText, s); !err.empty()) return ctx.error(line, err);
     sdk.setSettings(s);
 }
 
@@ -51,12 +51,12 @@ std::optional<ads::AdPosition> positionArg(ScenarioContext& ctx, const SourceLin
 }
 
 void registerSetting(const std::string& word, const std::string& usage, size_t minArgs, size_t maxArgs,
-                     std::function<std::string(const Args&)> toSpec) {
+                     std::function<std::string(const Args&)> toText) {
     ScenarioCommands::add(
         "ads " + word,
         [=](ScenarioContext& ctx, const Args& a, const SourceLine& line) {
             if (!ctx.wantArgs(line, a, minArgs, maxArgs, usage)) return;
-            applySpec(ctx, line, toSpec(a));
+            applyNetworkLine(ctx, line, toText(a));
         },
         usage);
 }

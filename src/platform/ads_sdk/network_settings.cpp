@@ -30,16 +30,16 @@ bool parseChance(const std::string& text, double& out) {
 
 }  // namespace
 
-std::string applyNetworkSpec(const std::string& spec, NetworkSettings& s) {
+std::string applyNetworkText(const std::string& settingsText, NetworkSettings& s) {
     NetworkSettings next = s;
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t end = spec.find(',', start);
-        if (end == std::string::npos) end = spec.size();
-        std::string item = spec.substr(start, end - start);
+    while (start <= settingsText.size()) {
+        size_t end = settingsText.find(',', start);
+        if (end == std::string::npos) end = settingsText.size();
+        std::string item = settingsText.substr(start, end - start);
         start = end + 1;
         if (item.empty()) {
-            if (end == spec.size()) break;
+            if (end == settingsText.size()) break;
             continue;
         }
         size_t eq = item.find('=');
@@ -74,7 +74,7 @@ std::string applyNetworkSpec(const std::string& spec, NetworkSettings& s) {
                                   "jitter, watch, rewards, seed, player, lockstep)";
         }
         if (!ok) return "\"" + item + "\": bad value";
-        if (end == spec.size()) break;
+        if (end == settingsText.size()) break;
     }
     s = next;
     return "";

@@ -40,7 +40,7 @@ struct NetworkSettings {
 ///   lockstep=on|off
 /// e.g. "fill=1,rewarded=0,latency=3,player=close,seed=7". Returns an error text naming the first bad
 /// item (and leaves `s` as it was), or empty.
-std::string applyNetworkSpec(const std::string& spec, NetworkSettings& s);
+std::string applyNetworkText(const std::string& settingsText, NetworkSettings& s);
 
 /// What the network has done so far, per format (index AdFormat).
 struct AdStats {

@@ -364,20 +364,20 @@ TEST_F(AdsSdkTest, PendingCallbacksAreDroppedWithTheEngine) {
     EXPECT_EQ(calls, 0);
 }
 
-struct SpecCase {
+struct TextCase {
     const char* name;
-    const char* spec;
+    const char* settingsText;
     bool ok;
 };
 
-std::ostream& operator<<(std::ostream& os, const SpecCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TextCase& c) { return os << c.name; }
 
-class NetworkSpec : public ::testing::TestWithParam<SpecCase> {};
+class NetworkText : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(NetworkSpec, AWrittenNetworkAppliesWholeOrNotAtAll) {
+TEST_P(NetworkText, AWrittenNetworkAppliesWholeOrNotAtAll) {
     ads::NetworkSettings s;
     s.latencyFrames = 9;
-    std::string err = ads::applyNetworkSpec(GetParam().spec, s);
+    std::string err = ads::applyNetworkText(GetParam().settingsText, s);
     EXPECT_EQ(err.empty(), GetParam().ok) << err;
     if (!GetParam().ok) {
         EXPECT_EQ(s.latencyFrames, 9);  // nothing applied
@@ -385,20 +385,20 @@ TEST_P(NetworkSpec, AWrittenNetworkAppliesWholeOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, NetworkSpec,
-    ::testing::Values(SpecCase{"Empty", "", true}, SpecCase{"Full", "fill=0.5,rewarded=1,latency=3,jitter=1,watch=5,"
+    Texts, NetworkText,
+    ::testing::Values(TextCase{"Empty", "", true}, TextCase{"Full", "fill=0.5,rewarded=1,latency=3,jitter=1,watch=5,"
                                                                      "rewards=2,seed=42,player=close,lockstep=off",
                                                              true},
-                      SpecCase{"TrailingComma", "latency=1,", true}, SpecCase{"UnknownName", "latency=1,speed=3", false},
-                      SpecCase{"ChanceAboveOne", "latency=1,banner=1.5", false},
-                      SpecCase{"NegativeLatency", "latency=-1", false}, SpecCase{"NoValue", "latency", false},
-                      SpecCase{"ZeroWatch", "watch=0", false}, SpecCase{"BadPlayer", "latency=1,player=skip", false},
-                      SpecCase{"NotANumber", "seed=x", false}),
+                      TextCase{"TrailingComma", "latency=1,", true}, TextCase{"UnknownName", "latency=1,speed=3", false},
+                      TextCase{"ChanceAboveOne", "latency=1,banner=1.5", false},
+                      TextCase{"NegativeLatency", "latency=-1", false}, TextCase{"NoValue", "latency", false},
+                      TextCase{"ZeroWatch", "watch=0", false}, TextCase{"BadPlayer", "latency=1,player=skip", false},
+                      TextCase{"NotANumber", "seed=x", false}),
     testsupport::CaseName());
 
-TEST(NetworkSpecValues, EachNameSetsItsSetting) {
+TEST(NetworkTextValues, EachNameSetsItsSetting) {
     ads::NetworkSettings s;
-    ASSERT_EQ(ads::applyNetworkSpec("fill=0.25,appopen=0,latency=4,jitter=2,watch=7,rewards=3,seed=99,player=fail,"
+    ASSERT_EQ(ads::applyNetworkText("fill=0.25,appopen=0,latency=4,jitter=2,watch=7,rewards=3,seed=99,player=fail,"
                                     "lockstep=off",
                                     s),
               "");
