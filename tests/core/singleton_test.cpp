@@ -113,6 +113,43 @@ TEST(Singleton, PersistentServiceSurvivesSceneChangesAndItsDuplicateRemovesItsel
     EXPECT_EQ(warnings(e, kWarning), 0);
 }
 
+TEST(Singleton, InstanceFindsAnInactiveComponentAndSwitchesItsObjectOn) {
+    engine::Engine e;
+    engine::GameObject* go = e.createObject("Sleeping");
+    go->setActive(false);
+    auto* s = go->addComponent<PlainService>();
+    EXPECT_EQ(PlainService::Instance(), s);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_EQ(e.findObjectsOfType<PlainService>(true).size(), 1u);
+}
+
+TEST(Singleton, APersistentComponentRegistersItselfWhenCreated) {
+    engine::Engine e;
+    engine::GameObject* go = e.createObject("Service");
+    go->setActive(false);  // so the field is set before the creation step runs
+    auto* s = go->addComponent<PlainService>();
+    s->Persistent = true;
+    go->setActive(true);
+    EXPECT_TRUE(PlainService::Instantiated());
+    EXPECT_EQ(go->sceneIndex(), -1);  // kept across scene changes
+    EXPECT_EQ(PlainService::Instance(), s);
+}
+
+TEST(Singleton, ALaterDuplicateRemovesItsOwnObjectInItsCreationStep) {
+    engine::Engine e;
+    PlainService* first = PlainService::Instance();
+    engine::GameObject* dup = e.createObject("Duplicate");
+    dup->addComponent<PlainService>();
+    EXPECT_TRUE(dup->isPendingDestroy());
+    e.frame(0.016f);
+    EXPECT_EQ(e.find("Duplicate"), nullptr);
+    // The removal counts as a destruction of a component of the class.
+    EXPECT_TRUE(PlainService::Destroyed());
+    EXPECT_EQ(PlainService::Instance(), first);
+    EXPECT_EQ(e.findObjectsOfType<PlainService>().size(), 1u);
+    EXPECT_EQ(warnings(e, "more than one instance"), 0);
+}
+
 TEST(Singleton, ClassStateStartsFreshAtEachLaunch) {
     {
         engine::Engine e;

@@ -65,8 +65,11 @@ public:
     void OnGUI() override { note("OnGUI"); }
     void OnDestroy() override { note("OnDestroy"); }
     void OnApplicationPause(bool paused) override { note("OnApplicationPause", paused ? "1" : "0"); }
-    void OnTriggerEnter(engine::Collider&) override { note("OnTriggerEnter"); }
-    void OnCollisionEnter(engine::Collision&) override { note("OnCollisionEnter"); }
+    /// Noted with the other side's object name: "Zone.OnTriggerEnter:Bike".
+    void OnTriggerEnter(engine::Collider& other) override { note("OnTriggerEnter", other.gameObject().name); }
+    void OnCollisionEnter(engine::Collision& c) override {
+        note("OnCollisionEnter", c.gameObject ? c.gameObject->name : "?");
+    }
 
     // Registered operations.
     void Ping() { note("Ping"); }

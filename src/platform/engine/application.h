@@ -22,8 +22,10 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    /// Screen sleep time-out in seconds; -1 = never sleep.
-    int sleepTimeout = -2;
+    /// Screen sleep time-out in seconds, or one of the two special values below.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    int sleepTimeout = kSystemSetting;
     int targetFrameRate = -1;
 
     /// True while the application is in the background (see Engine::setBackground).

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+KICKSTAND_COMPONENT(Collider) { c.field("isTrigger", &Collider::isTrigger); }
+
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }

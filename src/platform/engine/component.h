@@ -32,11 +32,13 @@ enum PhaseBits : uint8_t {
     kPhaseGui = 8,
 };
 
-class Component : public std::enable_shared_from_this<Component> {
+// Layout: the flags the frame loop tests for every component sit right after the vtable pointer, so
+// the per-frame check and the virtual call read the same cache line (see bench/engine_frame_bench.cpp).
+class Component {
 public:
     Component() = default;
     /// Copies made by Instantiate start fresh: not awoken, not started, no invocations or routines.
-    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
@@ -74,6 +76,8 @@ public:
     void setEnabled(bool value);
     bool isActiveAndEnabled() const { return runnable_; }
     bool hasStarted() const { return started_; }
+    /// Started and active and enabled: receives Update, LateUpdate, FixedUpdate and OnGUI.
+    bool isTicking() const { return ticking_; }
     bool isDestroyed() const { return destroyed_; }
 
     // ---- timed invocation by name, on scaled time (nothing fires at time scale 0) ----
@@ -95,9 +99,11 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    /// A weak pointer to this component as a T (what Ref<T> holds). Empty for a component that was
+    /// not made by makeComponent.
     template <class T>
     std::weak_ptr<T> weakAs() {
-        return std::shared_ptr<T>(shared_from_this(), static_cast<T*>(this));
+        return std::shared_ptr<T>(self_.lock(), static_cast<T*>(this));
     }
 
 private:
@@ -109,10 +115,7 @@ private:
     template <class T>
     friend std::shared_ptr<T> makeComponent(const T&);
 
-    GameObject* owner_ = nullptr;
-    Engine* engine_ = nullptr;
-    const ClassInfo* info_ = nullptr;
-    std::shared_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
+    bool ticking_ = false;  // started and runnable: the one flag the per-frame passes test
     uint8_t phases_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -120,9 +123,16 @@ private:
     bool runnable_ = false;  // awoken, enabled and the object active: between OnEnable and OnDisable
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    std::weak_ptr<Component> self_;  // set by makeComponent; the owning pointer lives on the object
+    GameObject* owner_ = nullptr;
+    Engine* engine_ = nullptr;
+    const ClassInfo* info_ = nullptr;
+    std::shared_ptr<Component> (*cloneFn_)(const Component&) = nullptr;
 };
 
 /// A trigger or solid volume. The physics backend supplies the shapes; the engine needs only this.
+/// Registered as "Collider", so a scene can give an object a plain volume that injected trigger and
+/// collision events (tests, scenarios) can use. A disabled collider takes part in no event.
 class Collider : public Component {
 public:
     bool isTrigger = false;

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
@@ -39,7 +40,10 @@ Engine::~Engine() {
     if (gCurrent == this) gCurrent = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
-Engine& Engine::current() { return *gCurrent; }
+Engine& Engine::current() {
+    assert(gCurrent && "Engine::current() with no engine alive");
+    return *gCurrent;
+}
 bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
 // ---------------------------------------------------------------- lifecycle plumbing
@@ -49,18 +53,22 @@ void Engine::safeCall(Component& c, const char* what, const std::function<void()
         fn();
     } catch (const std::exception& e) {
         log_.error(c.className() + "." + what + " on " + c.gameObject().path() + ": " + e.what());
+    } catch (...) {
+        log_.error(c.className() + "." + what + " on " + c.gameObject().path() + ": unknown error");
     }
 }
 
 void Engine::enableComponent(Component& c) {
     if (c.runnable_ || c.destroyed_) return;
     c.runnable_ = true;
+    c.ticking_ = c.started_;
     safeCall(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void Engine::disableComponent(Component& c) {
     if (!c.runnable_) return;
     c.runnable_ = false;
+    c.ticking_ = false;
     safeCall(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -227,7 +235,7 @@ void Engine::destroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
         for (auto& c : g->components_)
             if (!c->destroyed_) dying.push_back(c);
     for (Component* c : comps)
-        if (c && !c->destroyed_ && !c->owner_->destroyed_) dying.push_back(c->shared_from_this());
+        if (c && !c->destroyed_ && !c->owner_->destroyed_) if (auto keep = c->self_.lock()) dying.push_back(std::move(keep));
     // Handles must keep resolving inside OnDisable/OnDestroy, so the objects count as alive meanwhile.
     for (GameObject* g : all) g->destroyed_ = false;
     for (auto& c : dying) {
@@ -239,6 +247,7 @@ void Engine::destroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     for (auto& c : dying) {
         c->destroyed_ = true;
         c->runnable_ = false;
+        c->ticking_ = false;
         invokes_.cancel(*c, "");
         routines_.stopAll(*c);
     }
@@ -443,6 +452,7 @@ void Engine::runStarts() {
             continue;
         }
         c->started_ = true;
+        c->ticking_ = true;
         safeCall(*c, "Start", [&] { c->Start(); });
     }
     // Components awoken during these Start calls were appended to startList_; keep both.
@@ -458,11 +468,15 @@ static void runList(std::vector<Component*>& list, Log& log, const char* name) {
         try {
             for (; i < n; ++i) {
                 Component* c = list[i];
-                if (c->isActiveAndEnabled() && c->hasStarted()) (c->*Fn)();
+                if (c->isTicking()) (c->*Fn)();
             }
         } catch (const std::exception& e) {
             Component* c = list[i];
             log.error(c->className() + "." + name + " on " + c->gameObject().path() + ": " + e.what());
+            ++i;
+        } catch (...) {
+            Component* c = list[i];
+            log.error(c->className() + "." + name + " on " + c->gameObject().path() + ": unknown error");
             ++i;
         }
     }
@@ -503,6 +517,8 @@ void Engine::frame(float dt) {
             frameHooks[i]();
         } catch (const std::exception& e) {
             log_.error(std::string("frame hook: ") + e.what());
+        } catch (...) {
+            log_.error("frame hook: unknown error");
         }
     }
     invokes_.runDue(time_.timeAsDouble(), [this](Component& c, const std::string& name) {  // 6
@@ -553,9 +569,21 @@ bool Engine::callOperation(Component& target, const std::string& op, const OpArg
     return true;
 }
 
+Collider* Engine::eventCollider(GameObject& go) {
+    if (go.destroyed_ || !go.activeInHierarchy()) return nullptr;
+    for (Collider* c : go.getComponents<Collider>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+
 void Engine::sendTrigger(GameObject& a, GameObject& b, int phase) {
+    // As with the physics step: both sides need an active, enabled collider, or nothing happens.
+    if (!eventCollider(a) || !eventCollider(b)) {
+        log_.debug("trigger between " + a.path() + " and " + b.path() + " ignored: a side has no enabled collider");
+        return;
+    }
     auto deliver = [&](GameObject& self, GameObject& other) {
-        Collider* col = other.getComponent<Collider>();
+        Collider* col = eventCollider(other);
         if (!col) return;
         for (auto& c : std::vector<std::shared_ptr<Component>>(self.components_)) {
             if (!c->runnable_) continue;
@@ -573,10 +601,15 @@ void Engine::sendTrigger(GameObject& a, GameObject& b, int phase) {
 }
 
 void Engine::sendCollision(GameObject& a, GameObject& b, int phase) {
+    if (!eventCollider(a) || !eventCollider(b)) {
+        log_.debug("collision between " + a.path() + " and " + b.path() + " ignored: a side has no enabled collider");
+        return;
+    }
+    auto ha = a.weakAs<GameObject>(), hb = b.weakAs<GameObject>();
     auto deliver = [&](GameObject& self, GameObject& other) {
         Collision col;
         col.gameObject = &other;
-        col.collider = other.getComponent<Collider>();
+        col.collider = eventCollider(other);
         for (auto& c : std::vector<std::shared_ptr<Component>>(self.components_)) {
             if (!c->runnable_) continue;
             safeCall(*c, "OnCollision", [&] {
@@ -587,7 +620,8 @@ void Engine::sendCollision(GameObject& a, GameObject& b, int phase) {
         }
     };
     deliver(a, b);
-    deliver(b, a);
+    if (auto sb = hb.lock(); sb && !sb->destroyed_)
+        if (auto sa = ha.lock(); sa && !sa->destroyed_) deliver(*sb, *sa);
 }
 
 }  // namespace engine

@@ -133,9 +133,13 @@ public:
     /// operation is unknown or the argument does not fit.
     bool callOperation(Component& target, const std::string& op, const Json& arg = Json());
     bool callOperation(Component& target, const std::string& op, const OpArg& arg);
-    /// Trigger and collision events delivered to every component of both objects.
+    /// Trigger and collision events delivered to every active, enabled component of both objects, each
+    /// side getting the other's collider. Both objects need an active, enabled Collider (else nothing
+    /// happens, as with the physics step).
     void sendTrigger(GameObject& a, GameObject& b, int phase /*0 enter, 1 stay, 2 exit*/);
     void sendCollision(GameObject& a, GameObject& b, int phase);
+    /// The first enabled collider of an active object, or nullptr.
+    static Collider* eventCollider(GameObject& go);
 
     InvokeScheduler& invokes() { return invokes_; }
     RoutineScheduler& routines() { return routines_; }

@@ -119,7 +119,10 @@ FieldError FieldCodec<Ref<GameObject>>::read(const nlohmann::json& j, Ref<GameOb
 nlohmann::json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v) {
     GameObject* g = v.get();
     if (!g) return nullptr;
-    return (g->isLive() ? "/" : "@") + g->path();
+    // Appended rather than "/" + path: GCC 12 warns (-Wrestrict, wrongly) about the prepend at -O3.
+    std::string out(g->isLive() ? "/" : "@");
+    out += g->path();
+    return out;
 }
 
 void FieldCodec<Ref<GameObject>>::remap(Ref<GameObject>& v, const RemapTable& m) {
@@ -141,7 +144,11 @@ bool isClassOrDerived(const Component& c, const std::string& className) { return
 nlohmann::json componentRefJson(const Component* c) {
     if (!c) return nullptr;
     const GameObject& g = c->gameObject();
-    return (g.isLive() ? "/" : "@") + g.path() + ":" + classNameOf(*c);
+    std::string out(g.isLive() ? "/" : "@");
+    out += g.path();
+    out += ":";
+    out += classNameOf(*c);
+    return out;
 }
 }  // namespace detail
 

@@ -26,6 +26,11 @@ MaterialRef MaterialStore::get(const std::string& name) {
     return m;
 }
 
+float MaterialStore::getGlobalFloat(const std::string& key) const {
+    auto it = globals_.find(key);
+    return it == globals_.end() ? 0.0f : it->second;
+}
+
 MaterialRef MaterialStore::find(const std::string& name) const {
     auto it = materials_.find(name);
     return it == materials_.end() ? nullptr : it->second;

@@ -1,4 +1,6 @@
 #pragma once
+// Materials by name, the sky material, and the global shader values every material can read.
+
 #include <map>
 #include <string>
 
@@ -14,8 +16,14 @@ public:
     /// The sky material the camera draws (may be empty).
     MaterialRef skybox;
 
+    /// Global shader values by name, shared by every material; 0 for a value never set.
+    void setGlobalFloat(const std::string& key, float v) { globals_[key] = v; }
+    float getGlobalFloat(const std::string& key) const;
+    const std::map<std::string, float>& globalFloats() const { return globals_; }
+
 private:
     std::map<std::string, MaterialRef> materials_;
+    std::map<std::string, float> globals_;
 };
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -109,7 +111,18 @@ struct WaitForSecondsRealtime {
     }
 };
 /// Resume in the first frame in which the predicate holds (checked once per frame).
+///
+/// Pass a named predicate, or a lambda that captures only pointers and plain values:
+///   auto ready = [op] { return op->isDone(); };
+///   co_await engine::WaitUntil(ready);
+/// GCC 12 destroys a temporary lambda (or std::function) written inside a co_await expression twice,
+/// which frees its captures twice; such an argument is refused at compile time.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& f) : predicate(std::forward<F>(f)) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "WaitUntil: name the predicate first (auto ready = [..] {..}; co_await WaitUntil(ready);)");
+    }
     std::function<bool()> predicate;
     detail::WaitAwaiter operator co_await() const {
         RoutineWait w;

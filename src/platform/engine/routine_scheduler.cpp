@@ -2,6 +2,7 @@
 
 #include "platform/engine/async_operation.h"
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
@@ -33,12 +34,16 @@ bool RoutineScheduler::step(Entry& e, const Time& time, Log& log) {
     running_ = {};
     auto& p = e.handle.promise();
     if (p.error) {
+        // Name the routine's owner the way a failed callback is named.
+        std::string who = "routine";
+        if (auto owner = e.ownerWeak.lock())
+            who = owner->className() + " routine on " + owner->gameObject().path();
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            log.error(std::string("routine stopped by an error: ") + ex.what());
+            log.error(who + " stopped by an error: " + ex.what());
         } catch (...) {
-            log.error("routine stopped by an unknown error");
+            log.error(who + " stopped by an unknown error");
         }
         return false;
     }

@@ -23,7 +23,7 @@ public:
     /// Queue a key going down / up for the next input step.
     void press(KeyCode k) { queued_.push_back({k, true}); }
     void release(KeyCode k) { queued_.push_back({k, false}); }
-    /// Down and up in one frame (a tap).
+    /// A tap: down (and held) at the next input step, up at the one after.
     void tap(KeyCode k) {
         press(k);
         tapRelease_.push_back(k);

@@ -40,10 +40,11 @@ Routine waitRealtime(TestRecorder* r, float seconds) {
 }
 
 Routine waitUntil(TestRecorder* r, std::shared_ptr<int> checks, std::shared_ptr<bool> go) {
-    co_await engine::WaitUntil{[checks, go] {
+    auto ready = [checks, go] {
         ++*checks;
         return *go;
-    }};
+    };
+    co_await engine::WaitUntil(ready);
     r->note("Resumed", std::to_string(r->engine().time().frameCount()));
 }
 
@@ -208,8 +209,9 @@ TEST_F(RoutineTest, StopAllCoroutinesStopsEveryRoutineOfThatComponentOnly) {
     b.StartCoroutine(ticker(&b, 2));
     a.StopAllCoroutines();
     frames(4, kDt);
-    EXPECT_EQ(journal().of("A"), std::vector<std::string>{"A.Tick:0"});
-    EXPECT_EQ(journal().only({"Done"}), std::vector<std::string>{"B.Done:2"});
+    EXPECT_EQ(journal().only({"Tick", "Resumed", "Done"}),
+              (std::vector<std::string>{"A.Tick:0", "B.Tick:0", "B.Tick:1", "B.Done:2"}));
+    EXPECT_EQ(eng.routines().count(), 0u);
 }
 
 struct SelfStopCase {
@@ -266,34 +268,57 @@ TEST_F(RoutineTest, NoRoutineStartsOnAnInactiveObject) {
     EXPECT_EQ(journal().count("R.Ran"), 0);
 }
 
+// Switching the object off stops its routines at once. A destroy takes effect at the end of the frame
+// and the object works until then, so its routines run through the frame that removes it: a destroy
+// asked between frames 1 and 2 (or inside frame 2) lets frame 2's tick happen, and nothing after.
 struct EndCase {
     const char* name;
     void (*end)(engine::Engine&, TestRecorder&);
+    bool insideFrame;  // asked from the object's own Update in frame 2, else between frames 1 and 2
+    std::vector<std::string> ticks;
 };
 
 class RoutineOwnerEndTest : public RoutineTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(RoutineOwnerEndTest, EndsTheRoutinesOfTheComponent) {
+    const EndCase& c = GetParam();
     TestRecorder& r = spawn("R");
     r.StartCoroutine(ticker(&r, 10));
     frames(1, kDt);
-    GetParam().end(eng, r);
+    if (c.insideFrame) {
+        r.hooks["Update"] = [&c, this](TestRecorder& self) {
+            self.hooks.erase("Update");
+            c.end(eng, self);
+        };
+    } else {
+        c.end(eng, r);
+    }
     frames(4, kDt);
-    EXPECT_EQ(journal().only({"Tick"}), (std::vector<std::string>{"R.Tick:0", "R.Tick:1"}));
+    EXPECT_EQ(journal().only({"Tick"}), c.ticks);
     EXPECT_EQ(eng.routines().count(), 0u);
 }
 
+void deactivate(engine::Engine&, TestRecorder& r) { r.gameObject().setActive(false); }
+void deactivateParent(engine::Engine& e, TestRecorder& r) {
+    engine::GameObject* p = e.createObject("Parent");
+    r.transform().setParent(&p->transform());
+    p->setActive(false);
+}
+void destroyObject(engine::Engine& e, TestRecorder& r) { e.destroy(&r.gameObject()); }
+void destroyComponent(engine::Engine& e, TestRecorder& r) { e.destroy(&r); }
+
+const std::vector<std::string> kStoppedAtOnce{"R.Tick:0", "R.Tick:1"};
+const std::vector<std::string> kRunsThroughItsLastFrame{"R.Tick:0", "R.Tick:1", "R.Tick:2"};
+
 INSTANTIATE_TEST_SUITE_P(
     Ends, RoutineOwnerEndTest,
-    ::testing::Values(EndCase{"deactivated", [](engine::Engine&, TestRecorder& r) { r.gameObject().setActive(false); }},
-                      EndCase{"parent_deactivated",
-                              [](engine::Engine& e, TestRecorder& r) {
-                                  engine::GameObject* p = e.createObject("Parent");
-                                  r.transform().setParent(&p->transform());
-                                  p->setActive(false);
-                              }},
-                      EndCase{"object_destroyed", [](engine::Engine& e, TestRecorder& r) { e.destroy(&r.gameObject()); }},
-                      EndCase{"component_destroyed", [](engine::Engine& e, TestRecorder& r) { e.destroy(&r); }}),
+    ::testing::Values(EndCase{"deactivated", deactivate, false, kStoppedAtOnce},
+                      EndCase{"parent_deactivated", deactivateParent, false, kStoppedAtOnce},
+                      EndCase{"deactivated_in_update", deactivate, true, kStoppedAtOnce},
+                      EndCase{"object_destroyed", destroyObject, false, kRunsThroughItsLastFrame},
+                      EndCase{"component_destroyed", destroyComponent, false, kRunsThroughItsLastFrame},
+                      EndCase{"object_destroyed_in_update", destroyObject, true, kRunsThroughItsLastFrame},
+                      EndCase{"component_destroyed_in_update", destroyComponent, true, kRunsThroughItsLastFrame}),
     testsupport::CaseName());
 
 TEST_F(RoutineTest, DisablingTheComponentLeavesItsRoutinesRunning) {

@@ -49,8 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {{Act::Press, true, true, false}, {Act::None, false, true, false}, {Act::None, false, true, false},
                       {Act::Release, false, false, true}, {Act::None, false, false, false}}},
         SequenceCase{"tap", {{Act::Tap, true, true, false}, {Act::None, false, false, true}, {Act::None, false, false, false}}},
-        SequenceCase{"two_taps", {{Act::Tap, true, true, false}, {Act::Tap, false, false, true}, {Act::None, true, true, false},
-                                  {Act::None, false, false, true}}},
+        // The second tap's press follows the first one's release at the same input step: that frame
+        // reports the key going up and down again, still held; the next frame it goes up.
+        SequenceCase{"two_taps", {{Act::Tap, true, true, false}, {Act::Tap, true, true, true}, {Act::None, false, false, true},
+                                  {Act::None, false, false, false}}},
         SequenceCase{"press_while_held", {{Act::Press, true, true, false}, {Act::Press, false, true, false}}},
         SequenceCase{"release_while_up", {{Act::Release, false, false, false}}},
         SequenceCase{"press_and_release_between_frames", {{Act::PressAndRelease, true, false, true}, {Act::None, false, false, false}}}),
