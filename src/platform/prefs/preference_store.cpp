@@ -188,7 +188,7 @@ struct PreferenceStore::Db {
 
     // Rows we could not have written (a key that is not text, a value that is not a 32-bit integer)
     // are skipped one by one; the rest of the file is still good.
-    void load(std::unordered_map<std::string, int32_t>& into) {
+    void load(PreferenceStore::ValueMap& into) {
         query("SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
             // Types first: reading a column as text or number converts it and hides what was stored.
             const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
@@ -211,7 +211,7 @@ struct PreferenceStore::Db {
     }
 
     // Takes over the file if it is ours or new; throws NotOurs otherwise, having changed nothing.
-    void adopt(std::unordered_map<std::string, int32_t>& into) {
+    void adopt(PreferenceStore::ValueMap& into) {
         const bool fresh = inspect();
         if (sqlite3_db_readonly(conn, "main") == 1)
             throw std::runtime_error("cannot open preference store " + path + " for writing");
@@ -239,7 +239,7 @@ struct PreferenceStore::Db {
 
     // Writes every dirty key in one transaction; false (and nothing written) on any error.
     bool write(const std::unordered_set<std::string>& keys,
-               const std::unordered_map<std::string, int32_t>& values) {
+               const PreferenceStore::ValueMap& values) {
         // The keys outlive the steps, so SQLite need not copy them.
         const auto bindRow = [&](sqlite3_stmt* s, int row, const std::string& key) {
             sqlite3_bind_text(s, 2 * row + 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -340,7 +340,7 @@ std::string PreferenceStore::open(const std::string& path) {
         if (fs::exists(status) && !fs::is_regular_file(status))
             throw std::runtime_error("cannot open preference store " + path + ": it is not a regular file");
         auto db = std::make_unique<Db>(path);
-        std::unordered_map<std::string, int32_t> loaded;
+        PreferenceStore::ValueMap loaded;
         try {
             db->adopt(loaded);
         } catch (const NotOurs& e) {
@@ -365,7 +365,7 @@ std::string PreferenceStore::defaultPath() {
     return std::string(home && *home ? home : ".") + "/.local/share/kickstand/prefs.db";
 }
 
-int32_t PreferenceStore::getInt(const std::string& key) const {
+int32_t PreferenceStore::getInt(std::string_view key) const {
     const auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
@@ -379,7 +379,7 @@ void PreferenceStore::setInt(const std::string& key, int32_t value) {
     dirty_.insert(key);
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 std::map<std::string, int32_t> PreferenceStore::all() const { return {values_.begin(), values_.end()}; }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,10 +31,11 @@ public:
     static std::string defaultPath();
     const std::string& path() const { return path_; }
 
-    /// The stored value, or 0 when the key was never written.
-    int32_t getInt(const std::string& key) const;
+    /// The stored value, or 0 when the key was never written. Takes the game's key constants (C strings)
+    /// without building a std::string.
+    int32_t getInt(std::string_view key) const;
     void setInt(const std::string& key, int32_t value);
-    bool hasKey(const std::string& key) const;
+    bool hasKey(std::string_view key) const;
     /// Every key and value, sorted by key.
     std::map<std::string, int32_t> all() const;
 
@@ -46,7 +48,13 @@ public:
 
 private:
     struct Db;
-    std::unordered_map<std::string, int32_t> values_;
+    // Transparent, so reads by string_view look up without a temporary std::string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    using ValueMap = std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>>;
+    ValueMap values_;
     std::unordered_set<std::string> dirty_;
     std::unique_ptr<Db> db_;
     std::string path_;

@@ -348,7 +348,7 @@ TEST_F(StoreFileTest, FileIsMarkedAsOursAndUsesTheWriteAheadLog) {
 TEST_F(StoreFileTest, SyncLeavesEverythingInTheMainFile) {
     PreferenceStore s;
     ASSERT_EQ(s.open(file_.string()), "");
-    for (int i = 0; i < 50; ++i) s.setInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i) s.setInt(std::string("k").append(std::to_string(i)), i);
     s.sync();
     EXPECT_EQ(s.pendingCount(), 0u);
     EXPECT_EQ(fs::file_size(file_.string() + "-wal"), 0u) << "the log was not checkpointed and truncated";
