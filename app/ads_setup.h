@@ -19,7 +19,7 @@ namespace adsetup {
 ads::NetworkSettings& launchNetwork();
 /// Applies `settingsText` to the launch settings; returns an error text, or empty.
 std::string configureLaunchNetwork(const std::string& settingsText);
-/// Adds `--ads SPEC` to a command line; a bad SPEC is a usage error.
+/// Adds `--ads SETTINGS` to a command line; a bad SETTINGS text is a usage error.
 void addAdsNetworkOption(CLI::App& app);
 
 }  // namespace adsetup

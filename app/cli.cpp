@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ads_setup.h"
 #include "game_session.h"
 #include "scenario_runner.h"
 #include "scene_validator.h"
@@ -51,6 +52,8 @@ struct PlayArgs {
 /// Commands typed by a person; a mistake is reported and the game goes on.
 int playInteractive(GameSession& session, ScenarioContext& ctx) {
     std::cout << "Type scenario commands (press PATH, key tap Escape, seconds 1, show, quit; `help` lists them).\n";
+    // One frame first, so the player sees the scene after its first-frame set-up, as on a device.
+    session.runFrames(1);
     printSummary(session, ctx.logCursor);
     std::string line;
     for (int number = 1;; ++number) {
@@ -214,6 +217,56 @@ int prefs(const std::string& action, const PrefsArgs& a) {
 
 // ---------------------------------------------------------------- parsing
 
+namespace {
+
+/// Seconds of real time: a number, not negative. CLI11's own range check prints the largest double.
+const CLI::Validator kSeconds(
+    [](std::string& text) -> std::string {
+        double v = 0;
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || p != text.data() + text.size() || !(v >= 0))
+            return "expected a number of seconds, 0 or more, got \"" + text + "\"";
+        return "";
+    },
+    "SECONDS");
+
+/// What a command expects, for an error that CLI11 reports only as "A subcommand is required".
+std::string expectedSubcommands(const CLI::App* app) {
+    std::string names;
+    const auto subs = app->get_subcommands({});
+    for (size_t i = 0; i < subs.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == subs.size() ? " or " : ", ") + subs[i]->get_name();
+    return names;
+}
+
+/// Says which command went wrong and what it expected, then points at --help; exit code 2.
+int parseFailure(CLI::App& app, const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help
+    // The deepest command that was given, for the message and its help.
+    const CLI::App* cmd = &app;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const CLI::App* sub : cmd->get_subcommands())
+            if (sub->parsed()) {
+                cmd = sub;
+                deeper = true;
+                break;
+            }
+    }
+    std::string where;
+    for (const CLI::App* c = cmd; c && c != &app; c = c->get_parent()) where = " " + c->get_name() + where;
+    where = "kickstand" + where;
+    std::string message = e.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&e) && message.find("subcommand") != std::string::npos)
+        message = "expected a subcommand: " + expectedSubcommands(cmd);
+    else if (dynamic_cast<const CLI::ConversionError*>(&e))
+        message += " (expected a whole number)";
+    std::cerr << where << ": " << message << "\n" << "Run `" << where << " --help` for what it takes.\n";
+    return 2;
+}
+
+}  // namespace
+
 int runCli(int argc, char** argv) {
     CLI::App app{"Kickstand: the motorbike stunt-and-parking game, headless.\n"
                  "Scenes come from the content folder (--content); saved data from --save PATH (\":memory:\" keeps "
@@ -224,13 +277,14 @@ int runCli(int argc, char** argv) {
     app.add_option("--content", content, "Content folder holding scenes/build.json")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
+    adsetup::addAdsNetworkOption(app);
 
     PlayArgs playArgs;
     auto* play = app.add_subcommand("play", "Play from the menu (scene 0). With a terminal (or --interactive) read "
                                             "commands from stdin; otherwise run --seconds and print the screen");
     play->add_option("--save", playArgs.save, "Saved-data file")->capture_default_str();
     play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kSeconds)
         ->capture_default_str();
     play->add_option("--script", playArgs.script, "Run the commands of this file, then print the screen")
         ->check(CLI::ExistingFile);
@@ -240,7 +294,7 @@ int runCli(int argc, char** argv) {
     auto* run = app.add_subcommand("run", "Load one scene, run it for a while and print the screen");
     run->add_option("--scene", runArgs.scene, "Build index of the scene (or the index a --file scene reports)");
     run->add_option("--file", runArgs.file, "A scene file outside the build list")->check(CLI::ExistingFile);
-    run->add_option("--seconds", runArgs.seconds, "Seconds to run")->check(CLI::NonNegativeNumber)->capture_default_str();
+    run->add_option("--seconds", runArgs.seconds, "Seconds to run")->check(kSeconds)->capture_default_str();
     run->add_option("--save", runArgs.save, "Saved-data file (default: in memory only)");
 
     std::vector<std::string> scenarioFiles;
@@ -268,7 +322,7 @@ int runCli(int argc, char** argv) {
     // CLI11 would only say that a subcommand is required; name the word it did not know.
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--content") {
+        if (word == "--content" || word == "--ads") {
             ++i;
             continue;
         }
@@ -283,8 +337,7 @@ int runCli(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int rc = app.exit(e);
-        return rc == 0 ? 0 : 2;
+        return parseFailure(app, e);
     }
 
     if (*play) return ::play(playArgs, content);

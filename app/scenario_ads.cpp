@@ -7,7 +7,7 @@
 //   ads watch N                  frames a full-screen ad stays on screen
 //   ads rewards N                reward callbacks per watched rewarded ad
 //   ads seed N                   seed of the network's draws
-//   ads network SPEC             any of the above in the written form of --ads
+//   ads network TEXT             any of the above in the written form of --ads
 //   ads settle                   run frames until nothing is in flight, then one more
 //   ads click POSITION           the player taps the banner on screen at POSITION
 //   expect ads started BOOL | loads FORMAT N | shown FORMAT N | failed FORMAT N | rewards N |
@@ -79,7 +79,7 @@ const bool kRegistered = [] {
                     [](const Args& a) { return "rewards=" + a[0]; });
     registerSetting("seed", "ads seed N                   seed of the simulated network", 1, 1,
                     [](const Args& a) { return "seed=" + a[0]; });
-    registerSetting("network", "ads network SPEC             settings as for --ads (fill=1,player=close,...)", 1, 1,
+    registerSetting("network", "ads network TEXT             settings as for --ads (fill=1,player=close,...)", 1, 1,
                     [](const Args& a) { return a[0]; });
 
     ScenarioCommands::add(

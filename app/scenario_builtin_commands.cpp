@@ -307,6 +307,11 @@ void addInputCommands() {
                 engine::GameObject* x = ctx.object(line, a[1]);
                 engine::GameObject* y = x ? ctx.object(line, a[2]) : nullptr;
                 if (!x || !y) return;
+                // Without a collider the physics step could never report this: a mistake in the script.
+                // A disabled or inactive one is a state the game may be in, and then nothing happens.
+                for (engine::GameObject* side : {x, y})
+                    if (!side->getComponent<engine::Collider>())
+                        return ctx.error(line, k + ": " + side->path() + " has no Collider");
                 if (k == "trigger")
                     ctx.engine().sendTrigger(*x, *y, phase);
                 else

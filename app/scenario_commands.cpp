@@ -228,14 +228,20 @@ std::string jsonText(const nlohmann::json& j) {
     }
     if (j.is_array()) {
         std::string s = "[";
-        for (size_t i = 0; i < j.size(); ++i) s += (i ? "," : "") + jsonText(j[i]);
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (i) s += ",";
+            s += jsonText(j[i]);
+        }
         return s + "]";
     }
     if (j.is_object()) {
         std::string s = "{";
         bool first = true;
         for (auto& [k, v] : j.items()) {
-            s += (first ? "" : ",") + nlohmann::json(k).dump() + ":" + jsonText(v);
+            if (!first) s += ",";
+            s += nlohmann::json(k).dump();
+            s += ":";
+            s += jsonText(v);
             first = false;
         }
         return s + "}";

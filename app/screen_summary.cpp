@@ -30,7 +30,10 @@ std::string quotedText(const std::string& s) {
 std::string describe(engine::GameObject& go) {
     std::string d;
     for (auto* t : go.getComponents<engine::Text>())
-        if (t->isActiveAndEnabled()) d += " " + quotedText(t->text);
+        if (t->isActiveAndEnabled()) {
+            d += " ";
+            d += quotedText(t->text);
+        }
     for (auto* b : go.getComponents<engine::Button>())
         if (b->isActiveAndEnabled()) d += b->interactable ? " [button]" : " [button, not interactable]";
     for (auto* i : go.getComponents<engine::Image>())
