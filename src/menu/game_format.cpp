@@ -1,7 +1,5 @@
 #include "menu/game_format.h"
 
-#include <random>
-
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 
@@ -16,8 +14,7 @@ KICKSTAND_COMPONENT(GameFormat) {
 void GameFormat::Start() {
     const bool chosen = GFNum >= 1 && GFNum <= 3;
     if (!chosen) {
-        static std::mt19937 rng{std::random_device{}()};
-        GFNum = std::uniform_int_distribution<int>(1, 3)(rng);  // 1 inclusive to 4 exclusive
+        GFNum = std::uniform_int_distribution<int>(1, 3)(random_);  // 1 inclusive to 4 exclusive
     }
     const std::string& address = GFNum == 1 ? action : GFNum == 2 ? simulation : racing;
     acesser->setDescriptorUrl(address);

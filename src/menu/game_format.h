@@ -2,6 +2,7 @@
 // Points the cross-promotion controller at the descriptor of one game format: action, simulation or
 // racing; any other format number picks one of the three at random and switches the controller on.
 
+#include <random>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -17,4 +18,7 @@ public:
     engine::Ref<engine::CrossPromoController> acesser;
 
     void Start() override;
+
+private:
+    std::mt19937 random_{std::random_device{}()};  // for the random pick of a format
 };

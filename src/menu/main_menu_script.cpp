@@ -439,33 +439,32 @@ void MainMenuScript::settingsScreenOptions(int option) {
             currentState = previousState;
             GameStateUpdate(static_cast<int>(previousState));
             break;
+        // The setting is saved first; a scene that lacks the indicator or the music source ends the toggle
+        // at that step, with the new setting kept.
         case 1:
             if (prefs().getInt(keys::kSound) != 0) {
                 prefs().setInt(keys::kSound, ON);
                 soundStatus = ON;
-                setActiveAt(soundOnOff, 1, "soundOnOff", false);
+                if (!setActiveAt(soundOnOff, 1, "soundOnOff", false)) return;
                 engine().audio().setListenerVolume(1);
             } else {
                 prefs().setInt(keys::kSound, OFF);
                 soundStatus = OFF;
-                setActiveAt(soundOnOff, 1, "soundOnOff", true);
+                if (!setActiveAt(soundOnOff, 1, "soundOnOff", true)) return;
                 engine().audio().setListenerVolume(0);
             }
             break;
         case 2: {
+            const bool turnOn = prefs().getInt(keys::kMusic) != 0;
+            prefs().setInt(keys::kMusic, turnOn ? ON : OFF);
+            musicStatus = turnOn ? ON : OFF;
+            if (!setActiveAt(musicOnOff, 1, "musicOnOff", !turnOn)) return;
             engine::AudioSource* music = musicSource.get();
             if (!music) throw engine::MissingReferenceError("MainMenuScript.musicSource is not set or was destroyed");
-            if (prefs().getInt(keys::kMusic) != 0) {
-                prefs().setInt(keys::kMusic, ON);
-                musicStatus = ON;
-                setActiveAt(musicOnOff, 1, "musicOnOff", false);
+            if (turnOn)
                 music->Play();
-            } else {
-                prefs().setInt(keys::kMusic, OFF);
-                musicStatus = OFF;
-                setActiveAt(musicOnOff, 1, "musicOnOff", true);
+            else
                 music->Stop();
-            }
             break;
         }
         default:

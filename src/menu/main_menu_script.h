@@ -174,8 +174,8 @@ public:
     void updateVehicle(int veh);
     void LoadWheelsOnStart();
 
-    /// A price text as a whole non-negative number of cash (surrounding blanks allowed); empty when the
-    /// text is anything else or beyond the 32-bit range.
+    /// A price text as a whole non-negative number of cash (surrounding blanks and a leading plus sign
+    /// allowed); empty when the text is anything else or beyond the 32-bit range.
     static std::optional<int32_t> parsePrice(const std::string& text);
 
 private:

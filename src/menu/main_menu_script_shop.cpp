@@ -165,8 +165,9 @@ std::optional<int32_t> MainMenuScript::parsePrice(const std::string& text) {
     size_t begin = 0, end = text.size();
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    // A plus sign is allowed; a minus sign is not, as a negative price would pay the player.
+    if (begin < end && text[begin] == '+') ++begin;
     if (begin == end) return std::nullopt;
-    // Digits only: a sign would let a negative price pay the player.
     for (size_t i = begin; i < end; ++i)
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
     int32_t value = 0;

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PriceCase{"Plain", "3000", 3000}, PriceCase{"Zero", "0", 0}, PriceCase{"Blanks", " 150\t", 150},
                       PriceCase{"LeadingZeros", "0042", 42}, PriceCase{"Largest", "2147483647", 2147483647},
                       PriceCase{"TooLarge", "2147483648", std::nullopt}, PriceCase{"Negative", "-5", std::nullopt},
-                      PriceCase{"Plus", "+5", std::nullopt}, PriceCase{"Grouped", "3,000", std::nullopt},
+                      PriceCase{"Plus", "+5", 5}, PriceCase{"SignOnly", "+", std::nullopt}, PriceCase{"Grouped", "3,000", std::nullopt},
                       PriceCase{"Decimal", "12.5", std::nullopt}, PriceCase{"Trailing", "12a", std::nullopt},
                       PriceCase{"Words", "free", std::nullopt}, PriceCase{"Empty", "", std::nullopt},
                       PriceCase{"OnlyBlanks", "  ", std::nullopt}),
@@ -314,6 +314,26 @@ INSTANTIATE_TEST_SUITE_P(Views, CameraView,
                                            ViewCase{"Rider", 2, "CameraAnchors/RiderView"},
                                            ViewCase{"Other", 3, ""}),
                          testsupport::CaseName{});
+
+// ---- settings toggles ----
+
+TEST_F(MenuTest, ASettingsToggleSavesTheSettingBeforeAMissingIndicatorOrMusicSourceEndsIt) {
+    openMenu();
+    // No music source: the choice is still saved and shown, then the toggle ends naming the field.
+    menu->musicSource = {};
+    EXPECT_THROW(menu->settingsScreenOptions(2), engine::MissingReferenceError);
+    EXPECT_EQ(pref(keys::kMusic), MainMenuScript::OFF);
+    EXPECT_EQ(menu->musicStatus, MainMenuScript::OFF);
+    EXPECT_TRUE(active("MenuCanvas/SettingsPanel/Music/Off"));
+
+    // No "off" element: the setting is saved and the listener is left as it was.
+    menu->soundOnOff.resize(1);
+    menu->settingsScreenOptions(1);
+    EXPECT_EQ(pref(keys::kSound), MainMenuScript::OFF);
+    EXPECT_EQ(menu->soundStatus, MainMenuScript::OFF);
+    EXPECT_EQ(eng.audio().listenerVolume(), 1.0f);
+    EXPECT_EQ(logCount(engine::LogLevel::Debug, "soundOnOff has no element 1"), 1);
+}
 
 // ---- panel refresh ----
 
