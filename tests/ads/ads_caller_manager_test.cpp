@@ -87,6 +87,14 @@ TEST(AdsCallerManagerBanners, TheTopBannerIsShownAndTheSecondHiddenOnLoad) {
     EXPECT_EQ(AdsCallerManager::BannerAdCounter_2, 2);
     m.ShowBanner_2();
     EXPECT_TRUE(w.sdk.bannerOnScreen(ads::AdPosition::BottomLeft));
+    // Every later loaded event (a banner refreshing) takes the decision again: the second banner goes
+    // back into hiding even though it was shown, and the top banner comes back.
+    m.HideBanner();
+    m.bannerView->loadAd(ads::AdRequest());
+    m.RectangleBanner->loadAd(ads::AdRequest());
+    w.settle();
+    EXPECT_TRUE(w.sdk.bannerOnScreen(ads::AdPosition::Top));
+    EXPECT_FALSE(w.sdk.bannerOnScreen(ads::AdPosition::BottomLeft));
 }
 
 TEST(AdsCallerManagerBanners, WithoutTheTopBannerNeitherBannerIsCreated) {
@@ -369,7 +377,10 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"AppOpenServicesOffOffline", 1, false, 1, 0, kAppOpen, {}, {0, 0, 0, 1}, {0, 0, 0, 0}},
         GateCase{"SdkStartServicesOff", 1, true, 0, 0, kDelaySett, {}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
         // Started again offline, the set-up step loads only the ungated app-open ad.
-        GateCase{"SdkStartOffline", 0, false, 0, 0, kDelaySett, {}, {0, 0, 0, 1}, {0, 0, 0, 0}, 1}),
+        GateCase{"SdkStartOffline", 0, false, 0, 0, kDelaySett, {}, {0, 0, 0, 1}, {0, 0, 0, 0}, 1},
+        // A low-end device skips only the rewarded preload; "LowerDvc" 2 counts as a normal device.
+        GateCase{"SdkStartLowEnd", 0, true, 1, 0, kDelaySett, {}, {2, 1, 0, 1}, {1, 0, 0, 0}, 1},
+        GateCase{"SdkStartLowerDvc2", 0, true, 2, 0, kDelaySett, {}, {2, 1, 1, 1}, {1, 0, 0, 0}, 1}),
     [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
 
 TEST(AdsCallerManagerGatesHide, HidingWorksWithEveryGateClosed) {

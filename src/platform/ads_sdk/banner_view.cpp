@@ -5,27 +5,12 @@
 namespace ads {
 
 BannerView::BannerView(std::shared_ptr<SdkCore> core, std::string unitId, AdSize size, AdPosition position)
-    : core_(std::move(core)), unitId_(std::move(unitId)), size_(size), position_(position) {}
+    : InPlaceAd(std::move(core), std::move(unitId), AdFormat::Banner), size_(size), position_(position) {}
 
 std::shared_ptr<BannerView> BannerView::create(AdsSdk& sdk, std::string unitId, AdSize size, AdPosition position) {
     auto b = std::make_shared<BannerView>(sdk.core(), std::move(unitId), size, position);
     sdk.core()->addBanner(b);
     return b;
-}
-
-void BannerView::loadAd(const AdRequest& request) {
-    if (destroyed_) return;
-    bool filled = core_->drawFill(AdFormat::Banner, request);
-    auto self = shared_from_this();
-    core_->post([self, filled] {
-        if (self->destroyed_) return;
-        if (filled) {
-            self->loaded_ = true;
-            self->onAdLoaded.invoke();
-        } else {
-            self->onAdFailedToLoad.invoke(AdError{3, "no fill"});
-        }
-    });
 }
 
 void BannerView::show() {
@@ -40,11 +25,11 @@ void BannerView::click() {
     if (!onScreen()) return;
     auto self = shared_from_this();
     core_->post([self] {
-        if (!self->destroyed_) self->onAdOpening.invoke();
+        if (!self->destroyed()) self->onAdOpening.invoke();
     });
     core_->post(
         [self] {
-            if (!self->destroyed_) self->onAdClosed.invoke();
+            if (!self->destroyed()) self->onAdClosed.invoke();
         },
         std::max(1, core_->settings().watchFrames));
 }

@@ -6,18 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads_sdk/ad_event.h"
-#include "platform/ads_sdk/ads_sdk.h"
+#include "platform/ads_sdk/in_place_ad.h"
 
 namespace ads {
 
-class BannerView : public std::enable_shared_from_this<BannerView> {
+class BannerView : public InPlaceAd {
 public:
     /// Main loop. The banner registers with `sdk` for on-screen checks.
     static std::shared_ptr<BannerView> create(AdsSdk& sdk, std::string unitId, AdSize size, AdPosition position);
 
-    /// Asks the network for an ad; loaded or failed-to-load follows on the worker.
-    void loadAd(const AdRequest& request);
     void show();
     void hide();
     /// The banner leaves the screen for good; no event of it is delivered any more.
@@ -28,28 +25,17 @@ public:
 
     bool loaded() const { return loaded_; }
     bool visible() const { return visible_; }
-    bool destroyed() const { return destroyed_; }
     /// Loaded, visible and not destroyed.
     bool onScreen() const { return loaded_ && visible_ && !destroyed_; }
     AdPosition position() const { return position_; }
     AdSize size() const { return size_; }
-    const std::string& unitId() const { return unitId_; }
-
-    AdEvent<> onAdLoaded;
-    AdEvent<const AdError&> onAdFailedToLoad;
-    AdEvent<> onAdOpening;
-    AdEvent<> onAdClosed;
 
     BannerView(std::shared_ptr<SdkCore> core, std::string unitId, AdSize size, AdPosition position);
 
 private:
-    std::shared_ptr<SdkCore> core_;
-    std::string unitId_;
     AdSize size_;
     AdPosition position_;
-    std::atomic<bool> loaded_{false};
     std::atomic<bool> visible_{true};
-    std::atomic<bool> destroyed_{false};
 };
 
 }  // namespace ads

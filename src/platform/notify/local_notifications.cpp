@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -27,12 +28,28 @@ Json toJson(const RepeatingNotification& n) {
                 {"largeIcon", n.largeIcon}};
 }
 
+// A whole number that fits an int; anything else (a fraction, a huge value, a text) is no value.
+std::optional<int> intField(const Json& j, const char* name) {
+    const Json& v = j.at(name);
+    if (!v.is_number_integer()) return std::nullopt;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+}
+
 std::optional<RepeatingNotification> fromJson(const Json& j) {
     try {
         RepeatingNotification n;
-        n.id = j.at("id").get<int>();
-        n.delaySeconds = j.at("delay").get<int>();
-        n.timeoutSeconds = j.at("timeout").get<int>();
+        auto id = intField(j, "id"), delay = intField(j, "delay"), timeout = intField(j, "timeout");
+        if (!id || !delay || !timeout) return std::nullopt;
+        n.id = *id;
+        n.delaySeconds = *delay;
+        n.timeoutSeconds = *timeout;
         n.title = j.at("title").get<std::string>();
         n.message = j.at("message").get<std::string>();
         const Json& c = j.at("color");
@@ -62,7 +79,12 @@ std::string LocalNotifications::fileFor(const engine::PreferenceStore& store) {
 std::vector<RepeatingNotification> LocalNotifications::read(const std::string& file, std::string* error) {
     std::vector<RepeatingNotification> out;
     std::ifstream in(file);
-    if (!in) return out;
+    if (!in) {
+        // Missing is empty; present but unopenable must not read as empty, or scheduling would replace it.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && error) *error = file + ": cannot be opened";
+        return out;
+    }
     Json doc = Json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
         if (error) *error = file + ": not a notification file";

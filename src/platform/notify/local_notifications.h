@@ -1,7 +1,7 @@
 #pragma once
 // The local-notification package: repeating reminders scheduled on the device. Headless, the scheduled
 // notifications are kept in "notifications.json" in the save directory (next to the saved data), where
-// a player or a test can read them; a memory-only store keeps no file. Scheduling logs one debug line.
+// a player or a test can read them; a memory-only store keeps no file. Each scheduling logs one info line.
 
 #include <cstdint>
 #include <optional>

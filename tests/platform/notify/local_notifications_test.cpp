@@ -70,15 +70,38 @@ TEST(LocalNotifications, AnUnreadableFileIsMovedAsideNotWrittenOver) {
     EXPECT_EQ(LocalNotifications::read(file), std::vector<RepeatingNotification>{reminder(1, "t")});
 }
 
-TEST(LocalNotifications, AnEntryWithAColourOutOfRangeIsNotRead) {
+struct BadEntryCase {
+    const char* name;
+    const char* id;
+    const char* delay;
+    const char* red;
+};
+std::ostream& operator<<(std::ostream& os, const BadEntryCase& c) { return os << c.name; }
+
+class LocalNotificationsBadEntry : public ::testing::TestWithParam<BadEntryCase> {};
+
+// A player may edit the file: a value that does not fit its field makes the entry unreadable, never a
+// wrapped or undefined number.
+TEST_P(LocalNotificationsBadEntry, IsNotReadAndSaysWhy) {
+    const BadEntryCase& c = GetParam();
     TempDir dir;
     const std::string file = dir.file("notifications.json");
-    std::ofstream(file) << R"({"notifications": [{"id": 1, "delay": 1, "timeout": 2, "title": "a", "message": "b",
-        "color": [300, 68, 68, 255], "sound": true, "vibration": false, "lights": true, "largeIcon": "i"}]})";
+    std::ofstream(file) << R"({"notifications": [{"id": )" << c.id << R"(, "delay": )" << c.delay
+                        << R"(, "timeout": 2, "title": "a", "message": "b", "color": [)" << c.red
+                        << R"(, 68, 68, 255], "sound": true, "vibration": false, "lights": true, "largeIcon": "i"}]})";
     std::string error;
     EXPECT_TRUE(LocalNotifications::read(file, &error).empty());
     EXPECT_NE(error, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, LocalNotificationsBadEntry,
+                         ::testing::Values(BadEntryCase{"ColourAbove255", "1", "1", "300"},
+                                           BadEntryCase{"HugeFloatId", "1e300", "1", "255"},
+                                           BadEntryCase{"FractionalDelay", "1", "1.5", "255"},
+                                           BadEntryCase{"DelayAboveInt32", "1", "5000000000", "255"},
+                                           BadEntryCase{"IdBelowInt32", "-5000000000", "1", "255"},
+                                           BadEntryCase{"TextId", "\"one\"", "1", "255"}),
+                         [](const ::testing::TestParamInfo<BadEntryCase>& i) { return std::string(i.param.name); });
 
 TEST(LocalNotifications, SendingWritesNextToTheSavedDataAndLogsTheScheduling) {
     TempDir dir;
