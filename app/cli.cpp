@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -224,7 +225,7 @@ const CLI::Validator kSeconds(
     [](std::string& text) -> std::string {
         double v = 0;
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (text.empty() || ec != std::errc() || p != text.data() + text.size() || !(v >= 0))
+        if (text.empty() || ec != std::errc() || p != text.data() + text.size() || !(v >= 0) || !std::isfinite(v))
             return "expected a number of seconds, 0 or more, got \"" + text + "\"";
         return "";
     },

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -87,8 +88,11 @@ int GameSession::runFrames(int count) {
 }
 
 int GameSession::framesFor(double seconds) const {
-    if (seconds <= 0) return 0;
-    return static_cast<int>(std::ceil(seconds / frameTime_ - 1e-9));
+    if (!(seconds > 0)) return 0;  // NaN too
+    const double frames = std::ceil(seconds / frameTime_ - 1e-9);
+    // Converting a double beyond int's range (or infinity) to int is undefined; cap it instead.
+    return frames >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                          : static_cast<int>(frames);
 }
 
 void GameSession::relaunch() {

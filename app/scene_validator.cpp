@@ -65,9 +65,8 @@ ValidationResult SceneValidator::validateDir(const std::string& dirName, std::os
     engine::Engine scratch;  // scene files are read into detached objects; nothing joins this world
     for (auto& f : files) {
         ++r.files;
-        auto parsed = engine::SceneLoader::parseFile(f.string(), scratch);
-        if (auto* err = std::get_if<std::string>(&parsed)) {
-            out << *err << "\n";
+        for (const std::string& err : engine::SceneLoader::checkFile(f.string(), scratch)) {
+            out << err << "\n";
             ++r.errors;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Checks a folder of scene files: every *.json but build.json is read through the scene loader, and
-// every build.json entry must name a file that exists.
+// Checks a folder of scene files: every *.json but build.json is read through the scene loader, which
+// reports every problem of a file (not only the first), and every build.json entry must name a file
+// that exists.
 
 #include <iosfwd>
 #include <string>

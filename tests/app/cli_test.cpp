@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"SceneOutsideBuildList", "run --scene 99 --save :memory:", "expected a build index 0..20"},
                     BadArgs{"NegativeSeconds", "run --scene 0 --seconds -1", "--seconds: expected a number of seconds"},
                     BadArgs{"SecondsNotANumber", "play --seconds soon", "--seconds: expected a number of seconds"},
+                    BadArgs{"SecondsInfinite", "run --scene 0 --seconds inf", "--seconds: expected a number of seconds"},
                     BadArgs{"PrefsActionMissing", "prefs --save :memory:", "expected a subcommand: dump, get or set"},
                     BadArgs{"UnknownOption", "play --speed 3", "--speed"},
                     BadArgs{"ScenarioWithoutFiles", "scenario", "FILE"},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,17 @@ TEST(GameSession, FramesStopOnceTheGameQuits) {
     EXPECT_EQ(s.runFrames(3), 3);
     s.engine().application().quit();
     EXPECT_EQ(s.runFrames(3), 0);
+}
+
+TEST(GameSession, FramesForCoversTheTimeAndNeverOverflows) {
+    GameSession s;
+    s.setFrameTime(0.02);
+    EXPECT_EQ(s.framesFor(1.0), 50);
+    EXPECT_EQ(s.framesFor(0.03), 2);
+    EXPECT_EQ(s.framesFor(0), 0);
+    EXPECT_EQ(s.framesFor(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(s.framesFor(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(s.framesFor(std::numeric_limits<double>::infinity()), std::numeric_limits<int>::max());
 }
 
 TEST(GameSession, SavedDataOutlivesTheSession) {

@@ -57,8 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SceneValidator, ReportsEveryBadFileOfAFolder) {
     std::ostringstream out;
     ValidationResult r = SceneValidator::validateDir((kFixtures / "bad_scenes").string(), out);
-    EXPECT_EQ(r.files, 5);
-    EXPECT_EQ(r.errors, 5) << out.str();
+    EXPECT_EQ(r.files, 6);
+    EXPECT_EQ(r.errors, 5 + 6) << out.str();  // one each, and six in many_errors.json
+}
+
+TEST_F(SceneValidatorRejects, EveryProblemOfOneFileNotOnlyTheFirst) {
+    fs::copy_file(kFixtures / "bad_scenes" / "many_errors.json", dir_ / "many_errors.json");
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir(dir_.string(), out);
+    EXPECT_EQ(r.errors, 6) << out.str();
+    const std::string file = (dir_ / "many_errors.json").string() + ": ";
+    for (const std::string& want : {
+             "/objects/0/colour: unknown key \"colour\"",
+             "/objects/0/children/0/components/0/txet: unknown field \"txet\" of class Text",
+             "/objects/0/children/0/components/0/text: expected a string",
+             "/objects/0/children/1/components/0/class: unknown class \"NoSuchWidget\"",
+             "/objects/0/children/2/components/0/onClick: reference to nothing: no object at \"/Canvas/Missing\"",
+             "/objects/1/name: every object needs a \"name\" string",
+         })
+        EXPECT_NE(out.str().find(file + want), std::string::npos) << "wanted: " << want << "\ngot: " << out.str();
 }
 
 TEST(SceneValidator, BuildListEntriesMustExist) {

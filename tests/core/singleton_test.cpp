@@ -125,13 +125,16 @@ TEST(Singleton, InstanceFindsAnInactiveComponentAndSwitchesItsObjectOn) {
 
 TEST(Singleton, APersistentComponentRegistersItselfWhenCreated) {
     engine::Engine e;
+    ASSERT_EQ(e.loadSceneNow(writeScene("empty", R"({"objects": []})"), 0), "");
     engine::GameObject* go = e.createObject("Service");
     go->setActive(false);  // so the field is set before the creation step runs
     auto* s = go->addComponent<PlainService>();
     s->Persistent = true;
     go->setActive(true);
     EXPECT_TRUE(PlainService::Instantiated());
-    EXPECT_EQ(go->sceneIndex(), -1);  // kept across scene changes
+    EXPECT_TRUE(go->keptAcrossScenes());
+    EXPECT_EQ(PlainService::Instance(), s);
+    ASSERT_EQ(e.loadSceneNow(writeScene("empty", R"({"objects": []})"), 0), "");
     EXPECT_EQ(PlainService::Instance(), s);
 }
 

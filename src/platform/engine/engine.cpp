@@ -181,6 +181,7 @@ GameObject* Engine::instantiateUnder(const GameObject* source, const Vector3& po
     // Parent before waking: a copy under an inactive parent must not run Awake/OnEnable.
     if (parent) root->transform().setParent(parent, false);
     attach(root, parent ? parent->gameObject().sceneIndex_ : activeScene_);
+    if (parent && parent->gameObject().kept_) dontDestroyOnLoad(root.get());
     awakenTree(*root);
     return root.get();
 }
@@ -210,6 +211,7 @@ void Engine::dontDestroyOnLoad(GameObject* object) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->sceneIndex_ = -1;
+        g->kept_ = true;
         for (Transform* ch : g->transform().children()) stack.push_back(&ch->gameObject());
     }
 }
@@ -397,7 +399,7 @@ std::string Engine::loadSceneNow(const std::string& file, int index, bool additi
 void Engine::unloadScene(bool) {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
-        if (!o->transform().parent() && o->sceneIndex_ != -1) roots.push_back(o.get());
+        if (!o->transform().parent() && !o->kept_) roots.push_back(o.get());
     destroyNow(roots, {});
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) {
         return p.object.expired() && p.component.expired();

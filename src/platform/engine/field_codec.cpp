@@ -23,6 +23,9 @@ std::string jsonTypeName(const nlohmann::json& j) {
 
 FieldError FieldCodec<int>::read(const nlohmann::json& j, int& v, LoadContext&) {
     if (j.is_number_integer()) {
+        // A huge unsigned value would wrap when read as int64_t.
+        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return "integer out of range";
         auto x = j.get<int64_t>();
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
             return "integer out of range";
@@ -34,8 +37,8 @@ FieldError FieldCodec<int>::read(const nlohmann::json& j, int& v, LoadContext&) 
 
 FieldError FieldCodec<float>::read(const nlohmann::json& j, float& v, LoadContext&) {
     if (!j.is_number()) return "expected a float, found " + jsonTypeName(j);
+    if (!isFloatNumber(j)) return "expected a finite float";
     double d = j.get<double>();
-    if (!std::isfinite(d)) return "expected a finite float";
     v = static_cast<float>(d);
     return std::nullopt;
 }
@@ -58,11 +61,18 @@ FieldError FieldCodec<std::string>::read(const nlohmann::json& j, std::string& v
     return std::nullopt;
 }
 
+bool isFloatNumber(const nlohmann::json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 static FieldError readFloats(const nlohmann::json& j, float* out, size_t minN, size_t maxN, const char* what) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN)
         return std::string("expected ") + what + ", found " + jsonTypeName(j);
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return std::string("expected ") + what + ": item " + std::to_string(i) + " is not a number";
+        if (!isFloatNumber(j[i]))
+            return std::string("expected ") + what + ": item " + std::to_string(i) + " is not a number a float can hold";
         out[i] = j[i].get<float>();
     }
     return std::nullopt;

@@ -40,6 +40,8 @@ public:
 using FieldError = std::optional<std::string>;
 
 std::string jsonTypeName(const nlohmann::json& j);
+/// A JSON number that a float can hold; converting a larger one to float is undefined.
+bool isFloatNumber(const nlohmann::json& j);
 
 template <class T, class Enable = void>
 struct FieldCodec;

@@ -65,8 +65,11 @@ public:
     /// Destroy has been asked for; it takes effect at the end of the frame.
     bool isPendingDestroy() const { return pendingDestroy_; }
     uint64_t instanceId() const { return id_; }
-    /// Scene the object belongs to: a build index, or -1 once kept across scene changes.
+    /// Scene the object belongs to: a build index, or -1 once kept across scene changes (and for objects
+    /// made before any scene was loaded, which the first single load unloads like any other).
     int sceneIndex() const { return sceneIndex_; }
+    /// Marked (on its root) to survive single scene loads.
+    bool keptAcrossScenes() const { return kept_; }
     /// Name of the template this object was copied from; empty for objects made otherwise.
     const std::string& templateName() const { return templateName_; }
     /// Slash-separated names from the root ("Canvas/PlayPanel/Play").
@@ -92,6 +95,7 @@ private:
     bool live_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    bool kept_ = false;  // set by dontDestroyOnLoad on the root and everything below it
     uint64_t id_ = 0;
     int sceneIndex_ = 0;
     std::string templateName_;

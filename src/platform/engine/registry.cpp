@@ -1,6 +1,5 @@
 #include "platform/engine/registry.h"
 
-#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -66,13 +65,15 @@ std::optional<OpArg> opArgFromJson(const Json& j, OpArgType t) {
             return std::nullopt;
         case OpArgType::Int:
             if (j.is_number_integer()) {
+                if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+                    return std::nullopt;  // would wrap when read as int64_t
                 auto v = j.get<int64_t>();
                 if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
                 return OpArg{static_cast<int>(v)};
             }
             return std::nullopt;
         case OpArgType::Float:
-            if (j.is_number()) return OpArg{j.get<float>()};
+            if (isFloatNumber(j)) return OpArg{static_cast<float>(j.get<double>())};
             return std::nullopt;
         case OpArgType::Bool:
             if (j.is_boolean()) return OpArg{j.get<bool>()};

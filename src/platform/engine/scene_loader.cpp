@@ -63,13 +63,18 @@ public:
     }
     Engine& engine() override { return engine_; }
 
-    std::optional<LoadFailure> resolveAll() {
+    /// The first failure; with `all`, every failure is added to it and nullopt returned.
+    std::optional<LoadFailure> resolveAll(std::vector<LoadFailure>* all) {
         for (auto& p : pending_) {
+            std::optional<LoadFailure> f;
             GameObject* go = resolvePath(p.path, build_.roots, build_.templates);
             if (!go)
-                return LoadFailure{p.pointer, "reference to nothing: no object at \"" + p.path +
-                                                  "\" (paths start with / for scene objects, @ for templates)"};
-            if (auto err = p.assign(go)) return LoadFailure{p.pointer, *err};
+                f = LoadFailure{p.pointer, "reference to nothing: no object at \"" + p.path +
+                                               "\" (paths start with / for scene objects, @ for templates)"};
+            else if (auto err = p.assign(go))
+                f = LoadFailure{p.pointer, *err};
+            if (f && !all) return f;
+            if (f) all->push_back(std::move(*f));
         }
         return std::nullopt;
     }
@@ -122,21 +127,32 @@ const std::map<std::string, int>& builtinLayers() {
     return layers;
 }
 
+/// A failure ends the build, unless failures are being collected into `all`: then it is noted and dropped.
+std::optional<LoadFailure> noteFailure(std::vector<LoadFailure>* all, std::optional<LoadFailure> f) {
+    if (!f || !all) return f;
+    all->push_back(std::move(*f));
+    return std::nullopt;
+}
+
+/// Builds detached objects from the document. It stops at the first failure, or, given a list to
+/// collect into (the validator), notes each failure and goes on with the next key, component or object.
 class Builder {
 public:
-    Builder(Engine& e, SceneBuild& b, std::map<std::string, int> layers)
-        : engine_(e), build_(b), ctx_(e, b), layers_(std::move(layers)) {}
+    Builder(Engine& e, SceneBuild& b, std::map<std::string, int> layers, std::vector<LoadFailure>* all)
+        : engine_(e), build_(b), ctx_(e, b), layers_(std::move(layers)), all_(all) {}
 
     std::optional<LoadFailure> objects(const Json& list, const std::string& ptr,
                                        std::vector<std::shared_ptr<GameObject>>& out) {
         if (!list.is_array()) return LoadFailure{ptr, "expected a list of objects, found " + jsonTypeName(list)};
         for (size_t i = 0; i < list.size(); ++i) {
             std::shared_ptr<GameObject> go;
-            if (auto f = object(list[i], ptr + "/" + std::to_string(i), go)) return f;
-            out.push_back(go);
+            if (auto f = settle(object(list[i], ptr + "/" + std::to_string(i), go))) return f;
+            if (go) out.push_back(go);
         }
         return std::nullopt;
     }
+
+    std::optional<LoadFailure> settle(std::optional<LoadFailure> f) { return noteFailure(all_, std::move(f)); }
 
     FileContext& context() { return ctx_; }
 
@@ -147,48 +163,53 @@ private:
             return LoadFailure{ptr + "/name", "every object needs a \"name\" string"};
         auto go = std::make_shared<GameObject>(j["name"].get<std::string>());
         SceneLoader::bindEngine(*go, engine_);
-        for (auto& [key, v] : j.items()) {
-            std::string p = ptr + "/" + key;
-            LoadContext& lc = ctx_;
-            if (key == "name" || key == "comment") continue;
-            if (key == "tag") {
-                if (!v.is_string()) return LoadFailure{p, "expected a tag string, found " + jsonTypeName(v)};
-                go->tag = v.get<std::string>();
-            } else if (key == "layer") {
-                if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
-                    go->layer = v.get<int>();
-                } else if (v.is_string() && layers_.count(v.get<std::string>())) {
-                    go->layer = layers_.at(v.get<std::string>());
-                } else {
-                    return LoadFailure{p, "expected a layer number 0..31 or a known layer name"};
-                }
-            } else if (key == "active") {
-                bool a = true;
-                if (auto e = FieldCodec<bool>::read(v, a, lc)) return LoadFailure{p, *e};
-                go->setActive(a);
-            } else if (key == "position") {
-                if (auto e = FieldCodec<Vector3>::read(v, go->transform().localPosition, lc)) return LoadFailure{p, *e};
-            } else if (key == "rotation") {
-                Vector3 euler;
-                if (auto e = FieldCodec<Vector3>::read(v, euler, lc)) return LoadFailure{p, *e + " (Euler angles in degrees)"};
-                go->transform().localRotation = Quaternion::euler(euler);
-            } else if (key == "scale") {
-                if (auto e = FieldCodec<Vector3>::read(v, go->transform().localScale, lc)) return LoadFailure{p, *e};
-            } else if (key == "components") {
-                if (!v.is_array()) return LoadFailure{p, "expected a list of components, found " + jsonTypeName(v)};
-                for (size_t i = 0; i < v.size(); ++i)
-                    if (auto f = component(v[i], p + "/" + std::to_string(i), *go)) return f;
-            } else if (key == "children") {
-                std::vector<std::shared_ptr<GameObject>> kids;
-                if (auto f = objects(v, p, kids)) return f;
-                for (auto& k : kids) k->transform().setParent(&go->transform(), false);
-            } else {
-                return LoadFailure{p, "unknown key \"" + key +
-                                          "\" (an object has name, tag, layer, active, position, rotation, scale, "
-                                          "components, children)"};
-            }
-        }
+        for (auto& [key, v] : j.items())
+            if (auto f = settle(objectKey(*go, key, v, ptr + "/" + key))) return f;
         out = go;
+        return std::nullopt;
+    }
+
+    std::optional<LoadFailure> objectKey(GameObject& obj, const std::string& key, const Json& v, const std::string& p) {
+        GameObject* go = &obj;
+        LoadContext& lc = ctx_;
+        if (key == "name" || key == "comment") return std::nullopt;
+        if (key == "tag") {
+            if (!v.is_string()) return LoadFailure{p, "expected a tag string, found " + jsonTypeName(v)};
+            go->tag = v.get<std::string>();
+        } else if (key == "layer") {
+            // Read wide: a huge number read as int would wrap into range.
+            if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
+                go->layer = static_cast<int>(v.get<int64_t>());
+            } else if (v.is_string() && layers_.count(v.get<std::string>())) {
+                go->layer = layers_.at(v.get<std::string>());
+            } else {
+                return LoadFailure{p, "expected a layer number 0..31 or a known layer name"};
+            }
+        } else if (key == "active") {
+            bool a = true;
+            if (auto e = FieldCodec<bool>::read(v, a, lc)) return LoadFailure{p, *e};
+            go->setActive(a);
+        } else if (key == "position") {
+            if (auto e = FieldCodec<Vector3>::read(v, go->transform().localPosition, lc)) return LoadFailure{p, *e};
+        } else if (key == "rotation") {
+            Vector3 euler;
+            if (auto e = FieldCodec<Vector3>::read(v, euler, lc)) return LoadFailure{p, *e + " (Euler angles in degrees)"};
+            go->transform().localRotation = Quaternion::euler(euler);
+        } else if (key == "scale") {
+            if (auto e = FieldCodec<Vector3>::read(v, go->transform().localScale, lc)) return LoadFailure{p, *e};
+        } else if (key == "components") {
+            if (!v.is_array()) return LoadFailure{p, "expected a list of components, found " + jsonTypeName(v)};
+            for (size_t i = 0; i < v.size(); ++i)
+                if (auto f = settle(component(v[i], p + "/" + std::to_string(i), *go))) return f;
+        } else if (key == "children") {
+            std::vector<std::shared_ptr<GameObject>> kids;
+            if (auto f = objects(v, p, kids)) return f;
+            for (auto& k : kids) k->transform().setParent(&go->transform(), false);
+        } else {
+            return LoadFailure{p, "unknown key \"" + key +
+                                      "\" (an object has name, tag, layer, active, position, rotation, scale, "
+                                      "components, children)"};
+        }
         return std::nullopt;
     }
 
@@ -200,19 +221,23 @@ private:
         const ClassInfo* info = Registry::global().find(cls);
         if (!info) return LoadFailure{ptr + "/class", "unknown class \"" + cls + "\""};
         Component* c = go.addComponent(*info);
-        for (auto& [key, v] : j.items()) {
-            std::string p = ptr + "/" + key;
-            if (key == "class" || key == "comment") continue;
-            if (key == "enabled") {
-                if (!v.is_boolean()) return LoadFailure{p, "expected true or false, found " + jsonTypeName(v)};
-                c->setEnabled(v.get<bool>());
-                continue;
-            }
-            const FieldInfo* f = info->field(key);
-            if (!f) return LoadFailure{p, "unknown field \"" + key + "\" of class " + cls};
-            ctx_.pointer = p;
-            if (auto e = f->set(*c, v, ctx_)) return LoadFailure{p, *e};
+        for (auto& [key, v] : j.items())
+            if (auto f = settle(componentKey(*c, *info, key, v, ptr + "/" + key))) return f;
+        return std::nullopt;
+    }
+
+    std::optional<LoadFailure> componentKey(Component& c, const ClassInfo& info, const std::string& key, const Json& v,
+                                            const std::string& p) {
+        if (key == "class" || key == "comment") return std::nullopt;
+        if (key == "enabled") {
+            if (!v.is_boolean()) return LoadFailure{p, "expected true or false, found " + jsonTypeName(v)};
+            c.setEnabled(v.get<bool>());
+            return std::nullopt;
         }
+        const FieldInfo* f = info.field(key);
+        if (!f) return LoadFailure{p, "unknown field \"" + key + "\" of class " + info.name};
+        ctx_.pointer = p;
+        if (auto e = f->set(c, v, ctx_)) return LoadFailure{p, *e};
         return std::nullopt;
     }
 
@@ -220,6 +245,7 @@ private:
     SceneBuild& build_;
     FileContext ctx_;
     std::map<std::string, int> layers_;
+    std::vector<LoadFailure>* all_;  // null: stop at the first failure
 };
 
 }  // namespace
@@ -231,83 +257,124 @@ int SceneLoader::layerFromName(const std::string& name) {
     return it == builtinLayers().end() ? -1 : it->second;
 }
 
-std::variant<SceneBuild, std::string> SceneLoader::parseFile(const std::string& path, Engine& engine) {
+namespace {
+
+/// The file's JSON, or the error text naming the file (and, for a syntax error, the line and column).
+std::variant<Json, std::string> readDocument(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot be read";
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string text = ss.str();
-    Json doc;
+    text = ss.str();
     try {
-        doc = Json::parse(text);
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
         auto pos = what.find(": ");
         return path + ": " + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" +
                (pos == std::string::npos ? what : what.substr(pos + 2)) + ")";
     }
-    return parse(doc, path, engine);
 }
+
+}  // namespace
+
+std::variant<SceneBuild, std::string> SceneLoader::parseFile(const std::string& path, Engine& engine) {
+    std::string text;
+    auto doc = readDocument(path, text);
+    if (auto* err = std::get_if<std::string>(&doc)) return *err;
+    return parse(std::get<Json>(doc), path, engine);
+}
+
+namespace {
+
+/// Checks the scene-level keys other than objects and templates, filling `layers` and `build`.
+std::optional<LoadFailure> headerKey(const std::string& key, const Json& v, std::map<std::string, int>& layers,
+                                     SceneBuild& build, Engine& engine) {
+    if (key == "objects" || key == "templates" || key == "comment" || key == "scene") return std::nullopt;
+    if (key == "layers") {
+        if (!v.is_object()) return LoadFailure{"/layers", "expected {\"name\": number}"};
+        for (auto& [n, num] : v.items()) {
+            if (!num.is_number_integer() || num.get<int64_t>() < 0 || num.get<int64_t>() > 31)
+                return LoadFailure{"/layers/" + n, "expected a layer number 0..31"};
+            layers[n] = static_cast<int>(num.get<int64_t>());
+        }
+    } else if (key == "clips") {
+        if (!v.is_object()) return LoadFailure{"/clips", "expected {\"name\": {\"length\": seconds}}"};
+        for (auto& [n, c] : v.items()) {
+            if (!c.is_object() || !c.contains("length") || !isFloatNumber(c["length"]) || c["length"].get<double>() < 0)
+                return LoadFailure{"/clips/" + n, "expected {\"length\": seconds}"};
+            build.clips.push_back({n, c["length"].get<float>()});
+        }
+    } else if (key == "materials") {
+        if (!v.is_object()) return LoadFailure{"/materials", "expected {\"name\": {...}}"};
+        for (auto& [n, m] : v.items()) {
+            if (!m.is_object()) return LoadFailure{"/materials/" + n, "expected a material object"};
+            for (auto& [mk, mv] : m.items()) {
+                std::string p = "/materials/" + n + "/" + mk;
+                if (mk == "color") {
+                    Color c;
+                    FileContext dummy(engine, build);
+                    if (auto e = FieldCodec<Color>::read(mv, c, dummy)) return LoadFailure{p, *e};
+                } else if (mk == "floats") {
+                    if (!mv.is_object()) return LoadFailure{p, "expected {\"name\": number}"};
+                    for (auto& [fk, fv] : mv.items())
+                        if (!isFloatNumber(fv)) return LoadFailure{p + "/" + fk, "expected a number"};
+                } else if (mk == "texture") {
+                    if (!mv.is_string()) return LoadFailure{p, "expected a texture name"};
+                } else {
+                    return LoadFailure{p, "unknown key \"" + mk + "\" (a material has color, texture, floats)"};
+                }
+            }
+        }
+        build.materials = v;
+    } else if (key == "skybox") {
+        if (!v.is_string()) return LoadFailure{"/skybox", "expected a material name"};
+        build.skybox = v.get<std::string>();
+    } else {
+        return LoadFailure{"/" + key,
+                           "unknown key \"" + key + "\" (a scene has objects, templates, clips, materials, skybox, layers)"};
+    }
+    return std::nullopt;
+}
+
+/// The first failure, or with `all` every failure (collected there; nullopt returned).
+std::optional<LoadFailure> buildScene(const Json& doc, SceneBuild& build, Engine& engine, std::vector<LoadFailure>* all) {
+    if (!doc.is_object()) return LoadFailure{"", "a scene file is a JSON object"};
+    std::map<std::string, int> layers = builtinLayers();
+    for (auto& [key, v] : doc.items())
+        if (auto f = noteFailure(all, headerKey(key, v, layers, build, engine))) return f;
+    Builder b(engine, build, layers, all);
+    if (doc.contains("templates"))
+        if (auto f = b.settle(b.objects(doc["templates"], "/templates", build.templates))) return f;
+    if (doc.contains("objects"))
+        if (auto f = b.settle(b.objects(doc["objects"], "/objects", build.roots))) return f;
+    return b.context().resolveAll(all);
+}
+
+std::string describe(const std::string& file, const LoadFailure& f) {
+    return file + ": " + (f.pointer.empty() ? "/" : f.pointer) + ": " + f.problem;
+}
+
+}  // namespace
 
 std::variant<SceneBuild, std::string> SceneLoader::parse(const Json& doc, const std::string& file, Engine& engine) {
     SceneBuild build;
     build.file = file;
-    auto fail = [&](const LoadFailure& f) { return file + ": " + (f.pointer.empty() ? "/" : f.pointer) + ": " + f.problem; };
-    if (!doc.is_object()) return fail({"", "a scene file is a JSON object"});
-    std::map<std::string, int> layers = builtinLayers();
-    for (auto& [key, v] : doc.items()) {
-        if (key == "objects" || key == "templates" || key == "comment" || key == "scene") continue;
-        if (key == "layers") {
-            if (!v.is_object()) return fail({"/layers", "expected {\"name\": number}"});
-            for (auto& [n, num] : v.items()) {
-                if (!num.is_number_integer() || num.get<int>() < 0 || num.get<int>() > 31)
-                    return fail({"/layers/" + n, "expected a layer number 0..31"});
-                layers[n] = num.get<int>();
-            }
-        } else if (key == "clips") {
-            if (!v.is_object()) return fail({"/clips", "expected {\"name\": {\"length\": seconds}}"});
-            for (auto& [n, c] : v.items()) {
-                if (!c.is_object() || !c.contains("length") || !c["length"].is_number() || c["length"].get<float>() < 0)
-                    return fail({"/clips/" + n, "expected {\"length\": seconds}"});
-                build.clips.push_back({n, c["length"].get<float>()});
-            }
-        } else if (key == "materials") {
-            if (!v.is_object()) return fail({"/materials", "expected {\"name\": {...}}"});
-            for (auto& [n, m] : v.items()) {
-                if (!m.is_object()) return fail({"/materials/" + n, "expected a material object"});
-                for (auto& [mk, mv] : m.items()) {
-                    std::string p = "/materials/" + n + "/" + mk;
-                    if (mk == "color") {
-                        Color c;
-                        FileContext dummy(engine, build);
-                        if (auto e = FieldCodec<Color>::read(mv, c, dummy)) return fail({p, *e});
-                    } else if (mk == "floats") {
-                        if (!mv.is_object()) return fail({p, "expected {\"name\": number}"});
-                        for (auto& [fk, fv] : mv.items())
-                            if (!fv.is_number()) return fail({p + "/" + fk, "expected a number"});
-                    } else if (mk == "texture") {
-                        if (!mv.is_string()) return fail({p, "expected a texture name"});
-                    } else {
-                        return fail({p, "unknown key \"" + mk + "\" (a material has color, texture, floats)"});
-                    }
-                }
-            }
-            build.materials = v;
-        } else if (key == "skybox") {
-            if (!v.is_string()) return fail({"/skybox", "expected a material name"});
-            build.skybox = v.get<std::string>();
-        } else {
-            return fail({"/" + key, "unknown key \"" + key +
-                                        "\" (a scene has objects, templates, clips, materials, skybox, layers)"});
-        }
-    }
-    Builder b(engine, build, layers);
-    if (doc.contains("templates"))
-        if (auto f = b.objects(doc["templates"], "/templates", build.templates)) return fail(*f);
-    if (doc.contains("objects"))
-        if (auto f = b.objects(doc["objects"], "/objects", build.roots)) return fail(*f);
-    if (auto f = b.context().resolveAll()) return fail(*f);
+    if (auto f = buildScene(doc, build, engine, nullptr)) return describe(file, *f);
     return build;
+}
+
+std::vector<std::string> SceneLoader::checkFile(const std::string& path, Engine& engine) {
+    std::string text;
+    auto doc = readDocument(path, text);
+    if (auto* err = std::get_if<std::string>(&doc)) return {*err};
+    SceneBuild build;
+    build.file = path;
+    std::vector<LoadFailure> all;
+    if (auto f = buildScene(std::get<Json>(doc), build, engine, &all)) all.push_back(*f);
+    std::vector<std::string> out;
+    for (auto& f : all) out.push_back(describe(path, f));
+    return out;
 }
 
 void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {

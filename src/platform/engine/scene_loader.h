@@ -32,6 +32,9 @@ public:
     static std::variant<SceneBuild, std::string> parseFile(const std::string& path, Engine& engine);
     static std::variant<SceneBuild, std::string> parse(const nlohmann::json& doc, const std::string& fileLabel,
                                                        Engine& engine);
+    /// Every problem of a scene file, one text each in the form parseFile gives (empty when it loads).
+    /// Reading goes on past a bad key, component or object; only a file that is not JSON stops at once.
+    static std::vector<std::string> checkFile(const std::string& path, Engine& engine);
     /// Puts a checked scene into the world as scene `sceneIndex` (Awake/OnEnable run).
     static void commit(SceneBuild& build, Engine& engine, int sceneIndex);
     /// Sets a field of a live component from JSON, resolving paths against the running world.

@@ -208,6 +208,24 @@ TEST(SceneCommitTest, TheFirstSceneCommittedIsTheActiveOneAndLaterOnesAreAdded) 
     EXPECT_EQ(e.createObject("New")->sceneIndex(), 3);
 }
 
+// Only marked objects survive: one made before any scene was loaded belongs to no scene but goes
+// with the first single load like the rest, and a copy made under a kept parent stays with it.
+TEST(SceneKeepTest, OnlyMarkedObjectsSurviveEvenThoseMadeBeforeAnyScene) {
+    testsupport::JournalReset reset;
+    engine::Engine e;
+    e.createObject("Early");
+    engine::GameObject* kept = e.createObject("Kept");
+    e.dontDestroyOnLoad(kept);
+    e.instantiate(e.createObject("Part"), &kept->transform());
+    ASSERT_EQ(e.loadSceneNow(fixturePath("engine/small_scene.json"), 1), "");
+    EXPECT_EQ(e.find("Early"), nullptr);
+    EXPECT_EQ(e.find("Part"), nullptr);
+    EXPECT_NE(e.find("Kept"), nullptr);
+    EXPECT_NE(e.find("Kept/Part(Clone)"), nullptr);
+    EXPECT_TRUE(e.find("Kept/Part(Clone)")->keptAcrossScenes());
+    EXPECT_NE(e.find("Loaded"), nullptr);
+}
+
 TEST_F(SceneTest, LoadSceneNowReportsTheErrorText) {
     std::string err = eng.loadSceneNow(fixturePath("engine/broken_reference.json"), 7);
     EXPECT_NE(err.find("broken_reference.json: /objects/1/components/0/target"), std::string::npos) << err;

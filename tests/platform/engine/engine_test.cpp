@@ -137,6 +137,7 @@ TEST_F(FrameTest, OperationsByNameCheckTheirArgument) {
         {"PingBool", true, true, "R.PingBool:1"},   {"PingText", "hi", true, "R.PingText:hi"},
         {"PingInt", 2.5, false, nullptr},           {"PingInt", "3", false, nullptr},
         {"PingInt", 4294967296LL, false, nullptr},  {"PingBool", 1, false, nullptr},
+        {"PingInt", 18446744073709551615ULL, false, nullptr},  {"PingFloat", 1e300, false, nullptr},
         {"Ping", 1, false, nullptr},                {"Missing", nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
