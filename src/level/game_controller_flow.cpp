@@ -141,6 +141,10 @@ void GameControllerScript::gameOver() {
 
     currentState = isGameOver;
     engine().time().timeScale = 0;
+    // A failure within a second of a clear must stay a failure: the frozen time keeps the pending
+    // "clearScreen" back, but coming back from the background unfreezes a failed level, and the clear
+    // screen would then turn it into a paid clear again.
+    CancelInvoke("clearScreen");
     if (engine::AudioSource* music = bgMusic.get()) {
         music->Stop();
         music->clip = nullptr;

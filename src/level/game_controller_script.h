@@ -30,8 +30,9 @@ class CarLightController;
 
 class GameControllerScript : public engine::Component {
 public:
-    /// One value per state; each state shows one panel.
-    enum GameState {
+    /// One value per state; each state shows one panel. The fixed int type keeps any stored number a
+    /// valid value (a scene's out-of-range state then shows no panel instead of being undefined).
+    enum GameState : int {
         isObjective = 0,
         isControlSelection = 1,
         isGamePlay = 2,

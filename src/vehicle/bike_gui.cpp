@@ -31,18 +31,25 @@ std::string BikeGUI::gearLabel(int gear, float speed, engine::Color& color) {
 }
 
 void BikeGUI::Start() {
+    // Each element missing from the scene leaves its field empty and is named once; "Sucess" reports
+    // only a needle that was actually found.
     if (!tachometerNeedle) {
         engine::GameObject* go = engine().findWithTag("Needle");
         tachometerNeedle = go ? go->getComponent<engine::Image>() : nullptr;
-        log().info("Sucess");
+        if (tachometerNeedle)
+            log().info("Sucess");
+        else
+            log().debug("BikeGUI: no Image tagged Needle");
     }
     if (!speedText) {
         engine::GameObject* go = engine().findWithTag("SpeedText");
         speedText = go ? go->getComponent<engine::Text>() : nullptr;
+        if (!speedText) log().debug("BikeGUI: no Text tagged SpeedText");
     }
     if (!GearText) {
         engine::GameObject* go = engine().findWithTag("GearText");
         GearText = go ? go->getComponent<engine::Text>() : nullptr;
+        if (!GearText) log().debug("BikeGUI: no Text tagged GearText");
     }
 }
 

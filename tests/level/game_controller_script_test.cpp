@@ -155,4 +155,13 @@ TEST_P(GameControllerPanels, EachStateShowsOnlyItsPanelEvenAfterOtherCode) {
 
 INSTANTIATE_TEST_SUITE_P(States, GameControllerPanels, ::testing::Range(0, 7));
 
+// A state number a scene may hold outside the table is a plain value: no panel matches it.
+TEST_F(GameControllerTest, AStateOutsideTheTableShowsNoPanel) {
+    gc->currentState = static_cast<GameControllerScript::GameState>(9);
+    for (engine::GameObject* p : panels) p->setActive(true);
+    e.frame(1 / 60.0f);
+    EXPECT_EQ(static_cast<int>(gc->currentState), 9);
+    for (int i = 0; i < 7; ++i) EXPECT_FALSE(panels[i]->activeSelf()) << "panel " << i;
+}
+
 }  // namespace

@@ -144,6 +144,8 @@ TEST_F(BikeGUIOnBike, MissingElementsAndControllerAreSkippedQuietly) {
     EXPECT_EQ(gui->tachometerNeedle.get(), nullptr);
     EXPECT_EQ(gui->speedText.get(), nullptr);
     EXPECT_EQ(gearLabel->text, "unchanged");
+    // A needle that was not found is no success.
+    EXPECT_EQ(e.log().countExact("Sucess"), 0);
 }
 
 TEST(HudDashboard, NeedleAndSpeedFollowTheSharedReadings) {
