@@ -67,7 +67,7 @@ TEST_F(SceneValidatorRejects, EveryProblemOfOneFileNotOnlyTheFirst) {
     ValidationResult r = SceneValidator::validateDir(dir_.string(), out);
     EXPECT_EQ(r.errors, 6) << out.str();
     const std::string file = (dir_ / "many_errors.json").string() + ": ";
-    for (const std::string& want : {
+    for (const char* want : {
              "/objects/0/colour: unknown key \"colour\"",
              "/objects/0/children/0/components/0/txet: unknown field \"txet\" of class Text",
              "/objects/0/children/0/components/0/text: expected a string",
