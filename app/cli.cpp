@@ -27,7 +27,11 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-std::unique_ptr<GameSession> openSession(const SessionOptions& opts) {
+/// A session on the saved data at `savePath` and the scenes of `contentDir`; null (reported) when it cannot open.
+std::unique_ptr<GameSession> openSession(const std::string& savePath, const std::string& contentDir) {
+    SessionOptions opts;
+    opts.savePath = savePath;
+    opts.contentDir = contentDir;
     try {
         return std::make_unique<GameSession>(opts);
     } catch (const std::exception& e) {
@@ -92,10 +96,7 @@ int playScript(GameSession& session, ScenarioContext& ctx, const std::string& fi
 }
 
 int play(const PlayArgs& a, const std::string& content) {
-    SessionOptions opts;
-    opts.savePath = a.save;
-    opts.contentDir = content;
-    auto session = openSession(opts);
+    auto session = openSession(a.save, content);
     if (!session) return 1;
     if (std::string err = session->loadScene(0); !err.empty()) {
         std::cerr << "kickstand: cannot start: " << err << "\n";
@@ -127,10 +128,7 @@ struct RunArgs {
 };
 
 int runScene(const RunArgs& a, const std::string& content) {
-    SessionOptions opts;
-    opts.savePath = a.save;
-    opts.contentDir = content;
-    auto session = openSession(opts);
+    auto session = openSession(a.save, content);
     if (!session) return 1;
     std::string err;
     if (!a.file.empty()) {
