@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/ads_sdk/network_settings.h"
+#include "platform/components/ads_sdk/network_settings.h"
 
 namespace CLI {
 class App;

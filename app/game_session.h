@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/services/preference_store.h"
 
 struct SessionOptions {
     /// Saved-data file; empty or ":memory:" keeps the data in memory only.

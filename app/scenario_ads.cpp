@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "game_session.h"
-#include "platform/ads_sdk/ads_sdk.h"
-#include "platform/ads_sdk/banner_view.h"
+#include "platform/components/ads_sdk/ads_sdk.h"
+#include "platform/components/ads_sdk/banner_view.h"
 #include "platform/engine/engine.h"
 #include "scenario_commands.h"
 

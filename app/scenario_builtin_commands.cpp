@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "game_session.h"
-#include "platform/audio/audio_source.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/components/ui/button.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 #include "scenario_commands.h"
 #include "screen_summary.h"
 

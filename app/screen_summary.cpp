@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_source.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/components/ui/button.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "game_session.h"
-#include "platform/screenshot/png_screenshot.h"
+#include "platform/components/screenshot/png_screenshot.h"
 
 namespace {
 

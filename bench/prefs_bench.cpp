@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/preference_store.h"
+#include "platform/services/preference_store.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads_sdk/ads_sdk.h"
-#include "platform/ads_sdk/app_open_ad.h"
-#include "platform/ads_sdk/banner_view.h"
-#include "platform/ads_sdk/interstitial_ad.h"
-#include "platform/ads_sdk/rewarded_interstitial_ad.h"
-#include "platform/ads_sdk/shared_slot.h"
+#include "platform/components/ads_sdk/ads_sdk.h"
+#include "platform/components/ads_sdk/app_open_ad.h"
+#include "platform/components/ads_sdk/banner_view.h"
+#include "platform/components/ads_sdk/interstitial_ad.h"
+#include "platform/components/ads_sdk/rewarded_interstitial_ad.h"
+#include "platform/components/ads_sdk/shared_slot.h"
 #include "platform/engine/component.h"
 
 class AdsCallerManager : public engine::Component {

@@ -1,7 +1,7 @@
 #include "ads/custom_notifications.h"
 
 #include "platform/engine/engine.h"
-#include "platform/notify/local_notifications.h"
+#include "platform/components/notify/local_notifications.h"
 
 KICKSTAND_COMPONENT(CustomNotifications) {
     c.field("delay", &CustomNotifications::delay)

@@ -1,7 +1,7 @@
 #include "cameras/camera_set_player.h"
 
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_camera.h"
+#include "platform/components/kits/bike_camera.h"
 
 void CameraSetPlayer::Update() {
     const bool show = BikeCamera::HudFlag;

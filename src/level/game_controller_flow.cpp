@@ -5,10 +5,10 @@
 
 #include "core/pref_keys.h"
 #include "level/game_controller_script.h"
-#include "platform/audio/audio_source.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_rider.h"
-#include "platform/ui/text.h"
+#include "platform/components/kits/bike_rider.h"
+#include "platform/components/ui/text.h"
 
 namespace {
 void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {

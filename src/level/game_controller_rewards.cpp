@@ -4,7 +4,7 @@
 #include "core/pref_keys.h"
 #include "level/game_controller_script.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/text.h"
+#include "platform/components/ui/text.h"
 
 namespace {
 void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {

@@ -8,12 +8,12 @@
 
 #include "ads/ads_caller_manager.h"
 #include "core/pref_keys.h"
-#include "platform/audio/audio_source.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_rider.h"
-#include "platform/kits/car_light_controller.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/components/kits/bike_rider.h"
+#include "platform/components/kits/car_light_controller.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 
 bool GameControllerScript::isDoubleReward = false;
 float GameControllerScript::presentLevelTimer = 0;

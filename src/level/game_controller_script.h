@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
+#include "platform/services/audio_clip.h"
 #include "platform/engine/async_operation.h"
 #include "platform/engine/component.h"
 #include "platform/engine/material.h"

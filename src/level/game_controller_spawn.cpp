@@ -5,11 +5,11 @@
 #include "core/pref_keys.h"
 #include "level/game_controller_script.h"
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_camera.h"
-#include "platform/kits/bike_controller.h"
-#include "platform/kits/car_light_controller.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/components/kits/bike_camera.h"
+#include "platform/components/kits/bike_controller.h"
+#include "platform/components/kits/car_light_controller.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 #include "vehicle/bike_gui.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "platform/promo/cross_promo_controller.h"
+#include "platform/components/promo/cross_promo_controller.h"
 
 class GameFormat : public engine::Component {
 public:

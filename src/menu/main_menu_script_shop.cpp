@@ -11,7 +11,7 @@
 #include "menu/bike_wheels_selector.h"
 #include "menu/main_menu_script.h"
 #include "platform/engine/engine.h"
-#include "platform/tween/tweener.h"
+#include "platform/components/tween/tweener.h"
 
 namespace {
 constexpr float kCameraMoveSeconds = 1.0f;

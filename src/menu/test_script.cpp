@@ -2,7 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
-#include "platform/kits/car_controller.h"
+#include "platform/components/kits/car_controller.h"
 
 KICKSTAND_COMPONENT(TestScript) {}
 

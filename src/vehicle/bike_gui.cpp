@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_controller.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/components/kits/bike_controller.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 
 float BikeGUI::needleAngle(float engineRpm) { return engine::mathf::clamp(engineRpm / 20.0f - 175.0f, -180.0f, 90.0f); }
 

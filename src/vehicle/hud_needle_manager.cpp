@@ -1,7 +1,7 @@
 #include "vehicle/hud_needle_manager.h"
 
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_controller.h"
+#include "platform/components/kits/bike_controller.h"
 #include "vehicle/bike_gui.h"
 
 void HudNeedleManager::Update() {

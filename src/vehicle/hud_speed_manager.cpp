@@ -1,8 +1,8 @@
 #include "vehicle/hud_speed_manager.h"
 
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_controller.h"
-#include "platform/ui/text.h"
+#include "platform/components/kits/bike_controller.h"
+#include "platform/components/ui/text.h"
 #include "vehicle/bike_gui.h"
 
 void HudSpeedManager::Update() {

@@ -9,7 +9,7 @@
 #include "ads/ads_world.h"
 #include "level/game_controller_script.h"
 #include "menu/main_menu_script.h"
-#include "platform/ads_sdk/app_open_ad.h"
+#include "platform/components/ads_sdk/app_open_ad.h"
 
 namespace {
 

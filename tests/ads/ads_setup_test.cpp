@@ -8,7 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "game_session.h"
-#include "platform/ads_sdk/ads_sdk.h"
+#include "platform/components/ads_sdk/ads_sdk.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ads/ads_caller_manager.h"
 #include "core/pref_keys.h"
-#include "platform/ads_sdk/ads_sdk.h"
+#include "platform/components/ads_sdk/ads_sdk.h"
 #include "platform/engine/engine.h"
 #include "support/engine_fixture.h"
 

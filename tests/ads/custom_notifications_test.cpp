@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/engine/engine.h"
-#include "platform/notify/local_notifications.h"
-#include "platform/prefs/preference_store.h"
+#include "platform/components/notify/local_notifications.h"
+#include "platform/services/preference_store.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/audio/audio_source.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 

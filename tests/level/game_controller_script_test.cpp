@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "platform/kits/car_light_controller.h"
+#include "platform/components/kits/car_light_controller.h"
 #include "support/engine_fixture.h"
 
 namespace {

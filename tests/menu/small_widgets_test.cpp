@@ -13,8 +13,8 @@
 #include "menu/rotate_glow.h"
 #include "menu/rotate_vehicle.h"
 #include "menu/scroll_rect_snap.h"
-#include "platform/kits/car_controller.h"
-#include "platform/promo/cross_promo_controller.h"
+#include "platform/components/kits/car_controller.h"
+#include "platform/components/promo/cross_promo_controller.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
+#include "platform/services/audio_clip.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"

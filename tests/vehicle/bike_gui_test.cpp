@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
-#include "platform/kits/bike_controller.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
+#include "platform/components/kits/bike_controller.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 #include "vehicle/hud_needle_manager.h"
 #include "vehicle/hud_speed_manager.h"
 

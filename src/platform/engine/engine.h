@@ -20,21 +20,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
-#include "platform/engine/application.h"
+#include "platform/services/audio_system.h"
+#include "platform/services/application.h"
 #include "platform/engine/async_operation.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/invoke_scheduler.h"
-#include "platform/engine/log.h"
+#include "platform/services/log.h"
 #include "platform/engine/material_store.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/resource_store.h"
 #include "platform/engine/routine_scheduler.h"
-#include "platform/engine/screen.h"
-#include "platform/engine/time.h"
-#include "platform/input/input.h"
-#include "platform/prefs/preference_store.h"
-#include "platform/ui/gui.h"
+#include "platform/services/screen.h"
+#include "platform/services/time.h"
+#include "platform/services/input.h"
+#include "platform/services/preference_store.h"
+#include "platform/services/gui.h"
 
 namespace engine {
 

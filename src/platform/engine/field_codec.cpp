@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 
 namespace engine {
@@ -161,5 +162,15 @@ nlohmann::json componentRefJson(const Component* c) {
     return out;
 }
 }  // namespace detail
+
+FieldError FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx) {
+    if (j.is_null()) {
+        v.reset();
+        return std::nullopt;
+    }
+    if (!j.is_string()) return "expected a clip name, found " + jsonTypeName(j);
+    v = ctx.engine().audio().clip(j.get<std::string>());
+    return std::nullopt;
+}
 
 }  // namespace engine

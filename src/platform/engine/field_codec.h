@@ -13,6 +13,7 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/services/audio_clip.h"
 
 namespace engine {
 
@@ -165,6 +166,15 @@ struct FieldCodec<std::vector<T>> {
     static void remap(std::vector<T>& v, const RemapTable& m) {
         for (auto& x : v) FieldCodec<T>::remap(x, m);
     }
+};
+
+/// Clips are named in scene files; the engine's clip of that name is used.
+template <>
+struct FieldCodec<AudioClipRef> {
+    static std::string typeName() { return "clip name"; }
+    static FieldError read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx);
+    static nlohmann::json write(const AudioClipRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(); }
+    static void remap(AudioClipRef&, const RemapTable&) {}
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include "platform/engine/async_operation.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/log.h"
-#include "platform/engine/time.h"
+#include "platform/services/log.h"
+#include "platform/services/time.h"
 
 namespace engine {
 

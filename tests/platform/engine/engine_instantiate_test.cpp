@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
-#include "platform/ui/button.h"
+#include "platform/components/ui/button.h"
 #include "support/engine_fixture.h"
 
 namespace {

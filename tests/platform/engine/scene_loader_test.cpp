@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_source.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text.h"
+#include "platform/components/audio/audio_source.h"
+#include "platform/components/ui/button.h"
+#include "platform/components/ui/text.h"
 #include "support/engine_fixture.h"
 
 namespace {

@@ -1,0 +1,75 @@
+#include "platform/components/audio/audio_source.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+
+namespace engine {
+
+KICKSTAND_COMPONENT(AudioSource) {
+    c.field("clip", &AudioSource::clip)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("mute", &AudioSource::mute)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .property<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); }, [](AudioSource&, bool) {})
+        .property<int>("playCount", [](const AudioSource& s) { return s.playCount(); }, [](AudioSource&, int) {})
+        .property<int>("oneShotCount", [](const AudioSource& s) { return s.oneShotCount(); }, [](AudioSource&, int) {})
+        .op("Play", &AudioSource::Play)
+        .op("Stop", &AudioSource::Stop)
+        .op("Pause", &AudioSource::Pause);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::record(const std::string& kind, const AudioClipRef& c) {
+    engine().audio().record({gameObject().path(), c ? c->name : "", kind, engine().time().frameCount()});
+}
+
+void AudioSource::Play() {
+    playing_ = clip != nullptr;
+    paused_ = false;
+    startedAt_ = engine().audio().clock();
+    playedBefore_ = 0;
+    ++playCount_;
+    record("play", clip);
+}
+
+void AudioSource::Stop() {
+    if (playing_) record("stop", clip);
+    playing_ = false;
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (playing_ && !paused_) {
+        paused_ = true;
+        playedBefore_ += engine().audio().clock() - startedAt_;
+        record("pause", clip);
+    }
+}
+
+void AudioSource::UnPause() {
+    if (playing_ && paused_) {
+        paused_ = false;
+        startedAt_ = engine().audio().clock();
+        record("play", clip);
+    }
+}
+
+void AudioSource::PlayOneShot(const AudioClipRef& c, float) {
+    if (!c) return;
+    ++oneShotCount_;
+    lastOneShot_ = c->name;
+    record("oneshot", c);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_ || paused_ || !clip) return false;
+    if (loop) return true;
+    return playedBefore_ + (engine().audio().clock() - startedAt_) < clip->length;
+}
+
+}  // namespace engine

@@ -1,0 +1,403 @@
+#include "platform/services/preference_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "KICK": lets us tell our own file apart from any other SQLite database at the same path.
+constexpr int32_t kApplicationId = 0x4B49434B;
+constexpr int kSchemaVersion = 1;
+// Opening may wait a little for another process; a commit must not stall the frame for long,
+// and a commit that gives up loses nothing (the keys stay dirty and go out with the next one).
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr int kCommitBusyTimeoutMs = 50;
+// Rows per multi-row upsert. Most of a row's cost in SQLite is per statement, so batching roughly
+// halves the cost of a large commit; the remainder goes through the one-row statement.
+constexpr int kBatchRows = 16;
+
+bool isMemoryPath(const std::string& path) { return path.empty() || path == ":memory:"; }
+
+// Errors that mean "the bytes in this file are not a usable database", as opposed to the
+// environment failing us (locks, I/O, permissions), which must never cause a file to be moved.
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string hex(int32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<uint32_t>(v));
+    return buf;
+}
+
+// Raised while looking at an existing file that turns out not to be a store we can use.
+struct NotOurs {
+    std::string reason;
+};
+
+}  // namespace
+
+struct PreferenceStore::Db {
+    std::string path;
+    sqlite3* conn = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* upsertBatch = nullptr;  // kBatchRows rows
+    sqlite3_stmt* checkpoint = nullptr;
+    // The last commit failure printed; a failing disk would otherwise print a line every frame.
+    std::string reportedError;
+
+    explicit Db(std::string p) : path(std::move(p)) {
+        const int rc = sqlite3_open_v2(
+            path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string why = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
+            sqlite3_close(conn);
+            conn = nullptr;
+            throw std::runtime_error("cannot open preference store " + path + ": " + why);
+        }
+        sqlite3_extended_result_codes(conn, 1);
+        sqlite3_busy_timeout(conn, kOpenBusyTimeoutMs);
+        // Until we know the file is ours, closing it must leave it (and its log) exactly as found.
+        sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+    ~Db() {
+        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, upsertBatch, checkpoint})
+            sqlite3_finalize(s);
+        sqlite3_close(conn);
+    }
+
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    std::string error() const { return sqlite3_errmsg(conn); }
+
+    // Prepare failures on a file that claims to be ours mean its layout is not what we wrote.
+    sqlite3_stmt* prepare(const char* sql, bool damageIfFails) {
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc == SQLITE_OK) return s;
+        if (damageIfFails && ((rc & 0xff) == SQLITE_ERROR || isDamage(rc)))
+            throw NotOurs{"its prefs table has a layout we do not know (" + error() + ")"};
+        throw std::runtime_error("preference store " + path + ": cannot prepare \"" + sql + "\": " + error());
+    }
+
+    // Runs a statement to completion, handing each row to `row`. Damage becomes NotOurs.
+    template <class RowFn>
+    void query(const char* sql, RowFn&& row) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(conn, sql, -1, &s, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) row(s);
+        }
+        const std::string why = error();
+        sqlite3_finalize(s);
+        if (rc == SQLITE_DONE) return;
+        if (isDamage(rc)) throw NotOurs{"it is not a SQLite database or is damaged (" + why + ")"};
+        throw std::runtime_error("preference store " + path + ": \"" + sql + "\" failed: " + why);
+    }
+
+    void exec(const char* sql) {
+        query(sql, [](sqlite3_stmt*) {});
+    }
+
+    std::string textOf(const char* sql) {
+        std::string out;
+        query(sql, [&](sqlite3_stmt* s) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (out.empty() && text) out = text;
+        });
+        return out;
+    }
+
+    // Decides whether the file is ours, empty, or someone else's. Returns true when it needs our schema.
+    bool inspect() {
+        int32_t appId = 0;
+        query("PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
+        std::vector<std::string> tables;
+        query("SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* s) {
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        });
+        if (appId == 0 && tables.empty()) return true;  // a new (or zero-length) file
+        if (appId == kApplicationId && std::find(tables.begin(), tables.end(), "prefs") == tables.end())
+            throw NotOurs{"it carries our marker but has no prefs table"};
+        if (appId != kApplicationId) {
+            if (appId != 0)
+                throw NotOurs{"it is a SQLite database of another program (application id " + hex(appId) +
+                              ")"};
+            std::string names;
+            for (const auto& t : tables) names += (names.empty() ? "" : ", ") + t;
+            throw NotOurs{"it is a SQLite database of another program (tables: " + names + ")"};
+        }
+        const std::string check = textOf("PRAGMA quick_check");
+        if (check != "ok") throw NotOurs{"it failed its consistency check (" + check + ")"};
+        return false;
+    }
+
+    void configure() {
+        // WAL + NORMAL: a commit costs no fsync, yet a crashed process never loses a committed frame.
+        // Only a power cut can take the last commits; sync() (quit, background) closes that gap.
+        const std::string mode = textOf("PRAGMA journal_mode = WAL");
+        if (mode != "wal")
+            std::fprintf(stderr,
+                         "kickstand: preference store %s: write-ahead log unavailable, using %s journal\n",
+                         path.c_str(), mode.c_str());
+        exec("PRAGMA synchronous = NORMAL");
+    }
+
+    void createSchema() {
+        // One transaction, so a file that has our table always carries our marker as well.
+        exec("BEGIN IMMEDIATE");
+        // WITHOUT ROWID: the key is the only index, so a change rewrites one b-tree, not two.
+        exec(
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT "
+            "ROWID");
+        exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+        exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+        exec("COMMIT");
+    }
+
+    void prepareAll(bool existingFile) {
+        const std::string onConflict = " ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+        upsert = prepare(("INSERT INTO prefs(key, value) VALUES (?, ?)" + onConflict).c_str(), existingFile);
+        std::string batch = "INSERT INTO prefs(key, value) VALUES (?, ?)";
+        for (int i = 1; i < kBatchRows; ++i) batch += ", (?, ?)";
+        upsertBatch = prepare((batch + onConflict).c_str(), existingFile);
+        begin = prepare("BEGIN IMMEDIATE", false);
+        commit = prepare("COMMIT", false);
+        rollback = prepare("ROLLBACK", false);
+        checkpoint = prepare("PRAGMA wal_checkpoint(TRUNCATE)", false);
+    }
+
+    // Rows we could not have written (a key that is not text, a value that is not a 32-bit integer)
+    // are skipped one by one; the rest of the file is still good.
+    void load(PreferenceStore::ValueMap& into) {
+        query("SELECT key, value FROM prefs", [&](sqlite3_stmt* s) {
+            // Types first: reading a column as text or number converts it and hides what was stored.
+            const bool textKey = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+            const bool intValue = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+            const int64_t v = sqlite3_column_int64(s, 1);
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            std::string key = k ? std::string(k, sqlite3_column_bytes(s, 0)) : std::string("(null)");
+            if (textKey && intValue && v >= std::numeric_limits<int32_t>::min() &&
+                v <= std::numeric_limits<int32_t>::max()) {
+                into[std::move(key)] = static_cast<int32_t>(v);
+                return;
+            }
+            const char* shown = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            const std::string why =
+                !textKey ? "the key is not text"
+                         : "value \"" + std::string(shown ? shown : "") + "\" is not a 32-bit integer";
+            std::fprintf(stderr, "kickstand: preference store %s: skipped key \"%s\": %s\n", path.c_str(),
+                         key.c_str(), why.c_str());
+        });
+    }
+
+    // Takes over the file if it is ours or new; throws NotOurs otherwise, having changed nothing.
+    void adopt(PreferenceStore::ValueMap& into) {
+        const bool fresh = inspect();
+        if (sqlite3_db_readonly(conn, "main") == 1)
+            throw std::runtime_error("cannot open preference store " + path + " for writing");
+        if (fresh) {
+            configure();
+            createSchema();
+        }
+        prepareAll(!fresh);
+        if (!fresh) {
+            load(into);
+            configure();
+        }
+        sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(conn, kCommitBusyTimeoutMs);
+    }
+
+    // Steps a prepared statement and rewinds it for reuse; on failure sets `why` (if still empty).
+    bool step(sqlite3_stmt* s, std::string& why) {
+        const int rc = sqlite3_step(s);
+        const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (!ok && why.empty()) why = error();
+        sqlite3_reset(s);
+        return ok;
+    }
+
+    // Writes every dirty key in one transaction; false (and nothing written) on any error.
+    bool write(const std::unordered_set<std::string>& keys,
+               const PreferenceStore::ValueMap& values) {
+        // The keys outlive the steps, so SQLite need not copy them.
+        const auto bindRow = [&](sqlite3_stmt* s, int row, const std::string& key) {
+            sqlite3_bind_text(s, 2 * row + 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(s, 2 * row + 2, values.at(key));
+        };
+        std::string why;
+        bool ok = step(begin, why);
+        auto it = keys.begin();
+        for (size_t left = keys.size(); ok && left >= kBatchRows; left -= kBatchRows) {
+            for (int row = 0; row < kBatchRows; ++row, ++it) bindRow(upsertBatch, row, *it);
+            ok = step(upsertBatch, why);
+        }
+        for (; ok && it != keys.end(); ++it) {
+            bindRow(upsert, 0, *it);
+            ok = step(upsert, why);
+        }
+        sqlite3_clear_bindings(upsert);
+        sqlite3_clear_bindings(upsertBatch);
+        ok = ok && step(commit, why);
+        if (ok) {
+            reportedError.clear();
+            return true;
+        }
+        std::string ignored;
+        if (!sqlite3_get_autocommit(conn)) step(rollback, ignored);
+        report(why);
+        return false;
+    }
+
+    void report(const std::string& why) {
+        if (why == reportedError) return;
+        reportedError = why;
+        std::fprintf(stderr, "kickstand: preferences not saved to %s (%s); will retry\n", path.c_str(),
+                     why.c_str());
+    }
+};
+
+namespace {
+
+bool anyExists(const std::string& base) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (fs::exists(base + suffix, ec)) return true;
+    return false;
+}
+
+// Renames the file and its companions (write-ahead log, shared memory, rollback journal) so they stay a
+// readable set. Never overwrites an earlier broken file. The companions go first: SQLite deletes a log
+// it finds beside an empty database, so the main file must never leave without its log. Throws rather
+// than start a new store next to a log that could not be moved.
+std::string moveAside(const std::string& path) {
+    const std::string stem = path + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    std::string aside = stem;
+    for (int n = 2; anyExists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        std::error_code ec;
+        const std::string from = path + suffix;
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, aside + suffix, ec);
+        if (ec)
+            throw std::runtime_error("preference store " + path + " is unusable and could not be moved to " +
+                                     aside + suffix + ": " + ec.message());
+    }
+    return aside;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    // The last frame's changes may not have been committed yet.
+    commit();
+}
+
+std::string PreferenceStore::open(const std::string& path) {
+    commit();  // whatever the old store still owes its file
+    db_.reset();
+    values_.clear();
+    dirty_.clear();
+    path_ = path;
+    if (isMemoryPath(path)) return {};
+
+    const fs::path file(path);
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            throw std::runtime_error("cannot create the folder for preference store " + path + ": " +
+                                     ec.message());
+    }
+
+    std::string notice;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto status = fs::status(file, ec);
+        if (ec && status.type() != fs::file_type::not_found)
+            throw std::runtime_error("cannot open preference store " + path + ": " + ec.message());
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            throw std::runtime_error("cannot open preference store " + path + ": it is not a regular file");
+        auto db = std::make_unique<Db>(path);
+        PreferenceStore::ValueMap loaded;
+        try {
+            db->adopt(loaded);
+        } catch (const NotOurs& e) {
+            if (attempt > 0) throw std::runtime_error("cannot start a new preference store at " + path);
+            db.reset();  // closed before renaming, and left exactly as it was
+            const std::string aside = moveAside(path);
+            notice = "preference store " + path + " was not usable: " + e.reason + "; moved it to " + aside +
+                     " and started an empty store";
+            continue;
+        }
+        db_ = std::move(db);
+        values_ = std::move(loaded);
+        break;
+    }
+    return notice;
+}
+
+std::string PreferenceStore::defaultPath() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return std::string(data) + "/kickstand/prefs.db";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/kickstand/prefs.db";
+}
+
+int32_t PreferenceStore::getInt(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+void PreferenceStore::setInt(const std::string& key, int32_t value) {
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value) return;  // games write the same value every frame; that is not a change
+        it->second = value;
+    }
+    dirty_.insert(key);
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::map<std::string, int32_t> PreferenceStore::all() const { return {values_.begin(), values_.end()}; }
+
+void PreferenceStore::commit() {
+    if (dirty_.empty()) return;
+    if (db_ && !db_->write(dirty_, values_)) return;  // keys stay dirty: the next commit retries them
+    dirty_.clear();
+}
+
+void PreferenceStore::sync() {
+    commit();
+    if (!db_) return;
+    const int rc = sqlite3_step(db_->checkpoint);
+    const bool blocked = rc == SQLITE_ROW && sqlite3_column_int(db_->checkpoint, 0) != 0;
+    if (rc != SQLITE_ROW || blocked)
+        std::fprintf(stderr, "kickstand: preference store %s: checkpoint incomplete (%s)\n", path_.c_str(),
+                     blocked ? "another reader is active" : db_->error().c_str());
+    sqlite3_reset(db_->checkpoint);
+}
+
+}  // namespace engine
