@@ -140,6 +140,7 @@ void GameControllerScript::gameOver() {
     }
 
     currentState = isGameOver;
+    levelFailed = true;
     engine().time().timeScale = 0;
     // A failure within a second of a clear must stay a failure: the frozen time keeps the pending
     // "clearScreen" back, but coming back from the background unfreezes a failed level, and the clear
@@ -159,6 +160,10 @@ void GameControllerScript::gameOver() {
 // ---------------------------------------------------------------- level clear
 
 void GameControllerScript::LevelClear() {
+    if (levelFailed) {
+        log().debug("GameControllerScript: LevelClear ignored, the level has failed");
+        return;
+    }
     if (prefs().getInt(keys::kMusic) == ON) {
         if (engine::AudioSource* music = bgMusic.get()) {
             music->Stop();
@@ -182,6 +187,7 @@ void GameControllerScript::LevelClear() {
 }
 
 void GameControllerScript::clearScreen() {
+    if (levelFailed) return;
     currentState = isLevelClear;
     if (InternetStatus()) prefs().setInt(keys::kLvlCompleteAdCallDB, 1);
 

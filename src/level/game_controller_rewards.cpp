@@ -23,6 +23,13 @@ void GameControllerScript::DoubleReward() {
 
 void GameControllerScript::grantDoubleReward() {
     if (prefs().getInt(keys::kRewardWatched1) != 1) return;
+    if (levelFailed) {
+        // The reward belonged to a level that has failed since: nothing is paid, and the answer is
+        // consumed so that the next level does not pay it either.
+        log().debug("GameControllerScript: double reward dropped, the level has failed");
+        prefs().setInt(keys::kRewardWatched1, 0);
+        return;
+    }
     const int doubled = addClamped(prefs().getInt(keys::kGameScore), prefs().getInt(keys::kGameScore));
     prefs().setInt(keys::kGameScore, doubled);
     if (engine::Text* t = levelClearScore.get()) t->text = std::to_string(doubled);

@@ -146,6 +146,11 @@ private:
     static int toIntClamped(double v);
     static int addClamped(long long a, long long b);
 
+    // Set by the failure and never cleared: a failed level is neither cleared nor paid until a new
+    // level loads (a new controller). The time scale cannot guard this, since coming back from the
+    // failure interstitial unfreezes the level.
+    bool levelFailed = false;
+
     void refreshTime();
     void refreshLifeBar();
     void grantDoubleReward();

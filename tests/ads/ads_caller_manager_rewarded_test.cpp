@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "ads/ads_caller_manager.h"
@@ -160,6 +161,37 @@ INSTANTIATE_TEST_SUITE_P(Counters, AdsCallerManagerMenuGrant,
                                            MenuGrantCase{"Counter2", 2, 0, std::nullopt},
                                            MenuGrantCase{"Negative", -1, 0, std::nullopt}),
                          testsupport::CaseName());
+
+struct MenuGrantLimitCase {
+    const char* name;
+    int adCounter;
+    int before;  // "CashDB" before the grant
+    int after;
+};
+std::ostream& operator<<(std::ostream& os, const MenuGrantLimitCase& c) { return os << c.name; }
+
+class AdsCallerManagerMenuGrantLimit : public ::testing::TestWithParam<MenuGrantLimitCase> {};
+
+TEST_P(AdsCallerManagerMenuGrantLimit, TheGrantStopsAtTheTopOfTheRange) {
+    const MenuGrantLimitCase& c = GetParam();
+    AdsWorld w;
+    AdsCallerManager& m = w.load(1);
+    w.ready();
+    w.prefs().setInt(keys::kCashDB, c.before);
+    m.RewardedAdShow_Menu(c.adCounter);
+    w.settle();
+    EXPECT_EQ(w.pref(keys::kCashDB), c.after);
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+INSTANTIATE_TEST_SUITE_P(
+    Limits, AdsCallerManagerMenuGrantLimit,
+    ::testing::Values(MenuGrantLimitCase{"FiveHundredJustFits", 0, kIntMax - 500, kIntMax},
+                      MenuGrantLimitCase{"FiveHundredPastTheTop", 0, kIntMax - 100, kIntMax},
+                      MenuGrantLimitCase{"ThousandAtTheTop", 1, kIntMax, kIntMax},
+                      MenuGrantLimitCase{"ThousandFromTheBottom", 1, kIntMin, kIntMin + 1000}),
+    testsupport::CaseName());
 
 TEST(AdsCallerManagerMenuGrantScene, ARewardArrivingAfterTheSceneLeftIndexOneGrantsNothing) {
     AdsWorld w;

@@ -180,7 +180,25 @@ void SdkCore::present(AdFormat format, const std::string& unitId, FullScreenCall
         });
         return;
     }
-    post([self, format, unitId, cb] {
+    // The player's end of the ad (reward, then closed) is scheduled only once the ad has opened, and
+    // the watch time counts from there: one ad's events never overtake each other, whatever the
+    // latency and jitter of the network.
+    auto finish = [self, format, unitId, cb, action, rewardCallbacks] {
+        if (action == PlayerAction::WatchToEnd && cb.reward) {
+            {
+                std::lock_guard lock(self->mutex_);
+                ++self->stats_.rewardsEarned;
+            }
+            for (int i = 0; i < rewardCallbacks; ++i) cb.reward(Reward{"coins", 1});
+        }
+        {
+            std::lock_guard lock(self->mutex_);
+            --self->onScreen_;
+            self->executorQueue_.push_back([self, format, unitId] { setOverlay(self->engine_, false, format, unitId); });
+        }
+        if (cb.closed) cb.closed();
+    };
+    post([self, format, unitId, cb, watch, finish] {
         {
             std::lock_guard lock(self->mutex_);
             ++self->stats_.shown[static_cast<int>(format)];
@@ -189,24 +207,16 @@ void SdkCore::present(AdFormat format, const std::string& unitId, FullScreenCall
         if (cb.opened) cb.opened();
         if (cb.impression) cb.impression();
         if (cb.paid) cb.paid(AdValue{"USD", self->drawPaidValue()});
+        self->postLocal(finish, watch);
     });
-    post(
-        [self, format, unitId, cb, action, rewardCallbacks] {
-            if (action == PlayerAction::WatchToEnd && cb.reward) {
-                {
-                    std::lock_guard lock(self->mutex_);
-                    ++self->stats_.rewardsEarned;
-                }
-                for (int i = 0; i < rewardCallbacks; ++i) cb.reward(Reward{"coins", 1});
-            }
-            {
-                std::lock_guard lock(self->mutex_);
-                --self->onScreen_;
-                self->executorQueue_.push_back([self, format, unitId] { setOverlay(self->engine_, false, format, unitId); });
-            }
-            if (cb.closed) cb.closed();
-        },
-        watch);
+}
+
+void SdkCore::postLocal(std::function<void()> callback, int frames) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.emplace(std::make_pair(tick_ + std::max(1, frames), seq_++), std::move(callback));
+    }
+    workCv_.notify_all();
 }
 
 // ---------------------------------------------------------------- the SDK of one engine

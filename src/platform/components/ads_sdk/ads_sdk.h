@@ -3,8 +3,10 @@
 // presentation, and the main-thread executor.
 //
 // Threads: every load result and ad event is delivered on the SDK's own worker thread, `latency`
-// frames after the call that caused it. Work that must touch the game goes through the main-thread
-// executor (executeInUpdate), which the engine drains once per frame through a frame hook.
+// frames after the call that caused it; the end of a full-screen ad (its reward and "closed") comes
+// `watch` frames after its "opened", so one ad's events keep their order. Work that must touch the
+// game goes through the main-thread executor (executeInUpdate), which the engine drains once per
+// frame through a frame hook.
 //
 // One frame's drain, on the main thread:
 //   1. run the executor actions queued so far (callbacks of earlier frames)
@@ -98,6 +100,9 @@ private:
         uint64_t seq;
         std::function<void()> fn;
     };
+    /// Delivers `callback` on the worker `frames` frames from now (at least one), without the network's
+    /// latency and jitter: for what happens on the device itself, such as the player closing an ad.
+    void postLocal(std::function<void()> callback, int frames);
     bool dueLocked(int64_t upTo) const;
     int drawJitterLocked();
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -352,6 +354,64 @@ TEST_F(AdsSdkTest, FreeRunningWorkerDeliversWithoutTheMainLoopWaiting) {
     EXPECT_EQ(loaded, 50);
     EXPECT_TRUE(sdk->idle());
 }
+
+// One ad's events arrive in the order a player meets them, however late and uneven the network is:
+// a "closed" ahead of its "opened" would leave the overlay up and the application in the background.
+struct OrderCase {
+    const char* name;
+    int latency, jitter, watch;
+    bool lockstep;
+};
+std::ostream& operator<<(std::ostream& os, const OrderCase& c) { return os << c.name; }
+
+class AdsSdkEventOrder : public AdsSdkTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(AdsSdkEventOrder, AnAdsEventsNeverOvertakeEachOther) {
+    const OrderCase& c = GetParam();
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ads::NetworkSettings s;
+        s.latencyFrames = c.latency;
+        s.jitterFrames = c.jitter;
+        s.watchFrames = c.watch;
+        s.lockstep = c.lockstep;
+        s.seed = seed;
+        install(s);
+        std::shared_ptr<ads::RewardedInterstitialAd> ad;
+        ads::RewardedInterstitialAd::load(*sdk, "r", request(), [&](auto a, auto) { ad = a; });
+        while (!ad) frames(1), sdk->waitForWorker();
+        std::mutex m;
+        std::vector<std::string> order;
+        auto note = [&](const char* what) {
+            std::lock_guard lock(m);
+            order.push_back(what);
+        };
+        ad->onAdFullScreenContentOpened += [&] { note("opened"); };
+        ad->onAdFullScreenContentClosed += [&] { note("closed"); };
+        ad->show([&](const ads::Reward&) { note("reward"); });
+        for (int i = 0; i < 200 && !sdk->idle(); ++i) {
+            frames(1);
+            sdk->waitForWorker();
+        }
+        ASSERT_TRUE(sdk->idle());
+        {
+            std::lock_guard lock(m);
+            EXPECT_EQ(order, (std::vector<std::string>{"opened", "reward", "closed"}));
+        }
+        EXPECT_FALSE(eng.application().inBackground());
+        EXPECT_FALSE(sdk->fullScreenOnScreen());
+        engine::GameObject* overlay = eng.findIncludingInactive("AdOverlay");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(overlay->activeSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, AdsSdkEventOrder,
+                         ::testing::Values(OrderCase{"JitterFarAboveTheWatch", 2, 40, 3, true},
+                                           OrderCase{"NoLatencyOneFrameWatch", 0, 5, 1, true},
+                                           OrderCase{"SlowAndEven", 6, 0, 2, true},
+                                           OrderCase{"FreeRunning", 2, 40, 3, false}),
+                         testsupport::CaseName());
 
 TEST_F(AdsSdkTest, PendingCallbacksAreDroppedWithTheEngine) {
     std::atomic<int> calls{0};
