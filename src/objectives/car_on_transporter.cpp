@@ -1,0 +1,27 @@
+#include "objectives/car_on_transporter.h"
+
+#include "level/game_controller_script.h"
+#include "objectives/objective_util.h"
+#include "platform/engine/engine.h"
+
+void carOnTransporter::Start() { Invoke("afterPlayerInstantiate", 2); }
+
+void carOnTransporter::afterPlayerInstantiate() {
+    gameController = engine().findWithTag("GameController");
+    engine::GameObject* go = gameController.get();
+    gameManager = go ? go->getComponent<GameControllerScript>() : nullptr;
+}
+
+void carOnTransporter::OnTriggerEnter(engine::Collider& other) {
+    if (!objectives::hasTag(other, "transporterCube")) return;
+    GameControllerScript* level = gameManager.get();
+    if (!level) return;  // the first 2 s, or a scene without a level controller
+    level->gameOver();
+    log().info("Not on Trailer");
+}
+
+KICKSTAND_COMPONENT(carOnTransporter) {
+    c.field("gameController", &carOnTransporter::gameController)
+        .field("gameManager", &carOnTransporter::gameManager)
+        .op("afterPlayerInstantiate", &carOnTransporter::afterPlayerInstantiate);
+}

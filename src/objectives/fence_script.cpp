@@ -1,0 +1,28 @@
+#include "objectives/fence_script.h"
+
+#include "core/pref_keys.h"
+#include "level/game_controller_script.h"
+#include "objectives/objective_util.h"
+#include "platform/engine/engine.h"
+
+void fenceScript::Start() { Invoke("gettingPlayer", 5); }
+
+void fenceScript::gettingPlayer() {
+    gameController = engine().findWithTag("GameController");
+    engine::GameObject* go = gameController.get();
+    gameManager = go ? go->getComponent<GameControllerScript>() : nullptr;
+}
+
+void fenceScript::OnCollisionEnter(engine::Collision& collision) {
+    if (prefs().getInt(keys::kMode) != keys::kModePro || !objectives::hasTag(collision, "Player")) return;
+    GameControllerScript* level = gameManager.get();
+    if (!level) return;  // the first 5 s, or a scene without a level controller
+    log().info("Collision took place");
+    level->gameOver();
+}
+
+KICKSTAND_COMPONENT(fenceScript) {
+    c.field("gameController", &fenceScript::gameController)
+        .field("gameManager", &fenceScript::gameManager)
+        .op("gettingPlayer", &fenceScript::gettingPlayer);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers shared by the level objective components: tag tests on trigger partners, showing and
+// hiding referenced objects, raising scene-bound events and warnings that a component writes once.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
+
+namespace objectives {
+
+/// The trigger partner's object carries `tag` (exact, case-sensitive).
+inline bool hasTag(engine::Collider& other, const std::string& tag) { return other.gameObject().compareTag(tag); }
+/// The collision partner's object carries `tag`; false when the collision names no object.
+inline bool hasTag(const engine::Collision& c, const std::string& tag) {
+    return c.gameObject && c.gameObject->compareTag(tag);
+}
+
+/// Shows or hides the referenced object; an empty reference changes nothing.
+inline void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
+    if (engine::GameObject* go = ref.get()) go->setActive(on);
+}
+
+/// Runs the calls bound to a scene event in order (the same bindings a button's onClick holds).
+void raise(engine::Component& owner, const std::vector<engine::ButtonBinding>& event);
+
+/// Writes a content warning once per component: `done` remembers that it was written.
+void warnOnce(engine::Component& owner, bool& done, const std::string& text);
+
+}  // namespace objectives

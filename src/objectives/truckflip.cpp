@@ -1,0 +1,43 @@
+#include "objectives/truckflip.h"
+
+#include "core/pref_keys.h"
+#include "level/game_controller_script.h"
+#include "platform/engine/engine.h"
+
+void truckflip::Start() {
+    playerRotationCheckActivate = false;
+    Invoke("instantiation", 10);
+}
+
+void truckflip::instantiation() {
+    resetTime = 0;
+    gameController = engine().findWithTag("GameController");
+    engine::GameObject* go = gameController.get();
+    gameManager = go ? go->getComponent<GameControllerScript>() : nullptr;
+    player = engine().findWithTag("Player");
+    playerRotationCheckActivate = true;
+}
+
+void truckflip::addTilt(float angle) {
+    if (!(angle > 60 && angle < 300)) return;
+    resetTime += engine().time().deltaTime();
+    if (resetTime > 4) log().info("level fail due to rotation");
+}
+
+void truckflip::Update() {
+    if (prefs().getInt(keys::kMode) != keys::kModePro || !playerRotationCheckActivate) return;
+    engine::GameObject* bike = player.get();
+    if (!bike) return;
+    const engine::Vector3 e = bike->transform().eulerAngles();
+    addTilt(e.z);
+    addTilt(e.x);
+}
+
+KICKSTAND_COMPONENT(truckflip) {
+    c.field("resetTime", &truckflip::resetTime)
+        .field("gameController", &truckflip::gameController)
+        .field("gameManager", &truckflip::gameManager)
+        .field("player", &truckflip::player)
+        .field("playerRotationCheckActivate", &truckflip::playerRotationCheckActivate)
+        .op("instantiation", &truckflip::instantiation);
+}

@@ -1,0 +1,15 @@
+#include "objectives/water_destroy.h"
+
+#include "level/game_controller_script.h"
+#include "objectives/objective_util.h"
+#include "platform/engine/engine.h"
+
+void waterDestroy::OnTriggerEnter(engine::Collider& other) {
+    if (!objectives::hasTag(other, "Player")) return;
+    if (GameControllerScript* level = s.get())
+        level->gameOver();
+    else
+        log().debug("waterDestroy: no level controller in s");
+}
+
+KICKSTAND_COMPONENT(waterDestroy) { c.field("s", &waterDestroy::s); }
