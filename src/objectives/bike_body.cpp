@@ -1,7 +1,7 @@
 #include "objectives/bike_body.h"
 
 #include "platform/engine/game_object.h"
-#include "platform/kits/bike_controller.h"
+#include "platform/components/kits/bike_controller.h"
 
 namespace objectives {
 

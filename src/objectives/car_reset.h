@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/ui/button.h"
+#include "platform/components/ui/button.h"
 
 class GameControllerScript;
 

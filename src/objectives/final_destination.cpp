@@ -5,7 +5,7 @@
 
 #include "level/game_controller_script.h"
 #include "objectives/objective_util.h"
-#include "platform/audio/audio_source.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
 void FinalDestination::Start() {

@@ -7,7 +7,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/ui/button.h"
+#include "platform/components/ui/button.h"
 
 namespace objectives {
 
