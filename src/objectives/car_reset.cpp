@@ -32,6 +32,7 @@ void carReset::Update() {
 }
 
 void carReset::ResetCar() {
+    log().debug("carReset: ResetCar");
     engine::GameObject* bike = car.get();
     if (!bike) {
         log().debug("carReset: no bike to reset yet");
