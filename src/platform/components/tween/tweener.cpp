@@ -39,6 +39,16 @@ TweenId Tweener::addRotate(const Vector3& euler, float seconds, Options options)
     return start(std::move(t));
 }
 
+TweenId Tweener::addRotateBy(const Vector3& delta, float seconds, Options options) {
+    Track t{};
+    t.kind = Kind::RotateBy;
+    t.fromEuler = transform().eulerAngles();
+    t.deltaEuler = delta;
+    t.duration = seconds;
+    t.options = std::move(options);
+    return start(std::move(t));
+}
+
 TweenId Tweener::start(Track track) {
     track.id = nextId_++;
     track.startFrame = engine().time().frameCount();
@@ -56,8 +66,10 @@ void Tweener::apply(const Track& t, float progress) {
     if (t.kind == Kind::Move) {
         Vector3 p = progress >= 1.0f ? t.toPosition : Vector3::lerp(t.fromPosition, t.toPosition, k);
         transform().setPosition(t.options.snapping ? snapped(p) : p);
-    } else {
+    } else if (t.kind == Kind::Rotate) {
         transform().setRotation(progress >= 1.0f ? t.toRotation : Quaternion::slerp(t.fromRotation, t.toRotation, k));
+    } else {
+        transform().setRotation(Quaternion::euler(t.fromEuler + t.deltaEuler * (progress >= 1.0f ? 1.0f : k)));
     }
 }
 
@@ -104,6 +116,12 @@ TweenId moveTo(GameObject& target, const Vector3& to, float seconds, Options opt
 
 TweenId rotateTo(GameObject& target, const Vector3& euler, float seconds, Options options) {
     return tweenerOf(target).addRotate(euler, seconds, std::move(options));
+}
+
+TweenHandle rotateBodyBy(GameObject& body, const Vector3& delta, float seconds, Options options) {
+    Tweener& t = tweenerOf(body);
+    const TweenId id = t.addRotateBy(delta, seconds, std::move(options));
+    return TweenHandle{Ref<Tweener>(&t), id};
 }
 
 void killTweens(GameObject& target) {

@@ -51,6 +51,10 @@ public:
     /// Starts a turn of this object's world rotation from where it is now to the rotation of the Euler
     /// angles `euler` (degrees), along the shortest arc.
     TweenId addRotate(const Vector3& euler, float seconds, Options options = {});
+    /// Starts a turn by the relative Euler angles `delta` (degrees) from this object's world Euler angles
+    /// now, through every degree of it: (720, 0, 0) makes two whole turns about x, not none. Used on
+    /// an object with a rigid body, whose pose follows the transform.
+    TweenId addRotateBy(const Vector3& delta, float seconds, Options options = {});
     /// Stops a tween where it is; its completion callback does not run.
     void kill(TweenId id);
     void killAll();
@@ -60,12 +64,13 @@ public:
     void Update() override;
 
 private:
-    enum class Kind { Move, Rotate };
+    enum class Kind { Move, Rotate, RotateBy };
     struct Track {
         TweenId id;
         Kind kind;
         Vector3 fromPosition, toPosition;
         Quaternion fromRotation, toRotation;
+        Vector3 fromEuler, deltaEuler;  // RotateBy: Euler angles swept linearly, whole turns kept
         double elapsed = 0;
         float duration;
         /// The frame in which the tween was started; that frame's time passed before it began.
@@ -85,6 +90,23 @@ Tweener& tweenerOf(GameObject& target);
 TweenId moveTo(GameObject& target, const Vector3& to, float seconds, Options options = {});
 /// Turns `target` to the world Euler angles `euler` (degrees) the shortest way over `seconds`.
 TweenId rotateTo(GameObject& target, const Vector3& euler, float seconds, Options options = {});
+/// A running tween: the Tweener that drives it and its id. Reads as not running once the tween has
+/// ended, was killed or its object was destroyed.
+struct TweenHandle {
+    Ref<Tweener> tweener;
+    TweenId id = 0;
+    bool isRunning() const {
+        const Tweener* t = tweener.get();
+        return t && t->isRunning(id);
+    }
+    void kill() {
+        if (Tweener* t = tweener.get()) t->kill(id);
+    }
+};
+/// Turns the rigid body on `body` (its object) by the relative Euler angles `delta` over `seconds`,
+/// whole turns included; `options.onComplete` runs when the turn has ended. A body destroyed before
+/// the end ends the tween quietly: no callback.
+TweenHandle rotateBodyBy(GameObject& body, const Vector3& delta, float seconds, Options options = {});
 /// Stops every tween on `target` (no completion callbacks).
 void killTweens(GameObject& target);
 

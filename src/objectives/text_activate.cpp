@@ -1,0 +1,14 @@
+#include "objectives/text_activate.h"
+
+#include "objectives/objective_util.h"
+#include "platform/engine/engine.h"
+
+void textActivate::Start() { activate = true; }
+
+void textActivate::OnTriggerEnter(engine::Collider& other) {
+    if (!objectives::hasTag(other, "Player")) return;
+    objectives::setActive(text, activate);
+    activate = !activate;
+}
+
+KICKSTAND_COMPONENT(textActivate) { c.field("text", &textActivate::text).field("activate", &textActivate::activate); }

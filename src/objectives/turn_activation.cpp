@@ -1,0 +1,12 @@
+#include "objectives/turn_activation.h"
+
+#include "objectives/objective_util.h"
+#include "platform/engine/engine.h"
+
+void TurnActivation::Start() { objectives::setActive(Turn, false); }
+
+void TurnActivation::OnTriggerEnter(engine::Collider& other) {
+    if (objectives::hasTag(other, "Player")) objectives::setActive(Turn, true);
+}
+
+KICKSTAND_COMPONENT(TurnActivation) { c.field("Turn", &TurnActivation::Turn); }

@@ -1,0 +1,14 @@
+#include "objectives/vertical_stunt.h"
+
+#include "objectives/bike_body.h"
+#include "objectives/objective_util.h"
+#include "platform/engine/engine.h"
+
+void VerticalStunt::Start() { PlayerCar = engine().findWithTag("Player"); }
+
+void VerticalStunt::OnTriggerEnter(engine::Collider& other) {
+    if (!objectives::hasTag(other, "Player")) return;
+    if (engine::GameObject* car = PlayerCar.get()) objectives::BikeBody::clearConstraints(*car);
+}
+
+KICKSTAND_COMPONENT(VerticalStunt) { c.field("PlayerCar", &VerticalStunt::PlayerCar); }

@@ -1,0 +1,53 @@
+#include "platform/components/tween/animation_clip_spec.h"
+
+#include <cmath>
+
+#include "platform/engine/transform.h"
+
+namespace engine::tween {
+
+float AnimationClipSpec::phaseAt(double seconds) const {
+    if (!(length > 0)) return 1;
+    const double cycles = seconds / length;
+    if (!loop) return static_cast<float>(cycles >= 1 ? 1 : (cycles < 0 ? 0 : cycles));
+    if (!pingPong) return static_cast<float>(cycles - std::floor(cycles));
+    const double m = std::fmod(cycles, 2.0);
+    return static_cast<float>(m <= 1 ? m : 2 - m);
+}
+
+void AnimationClipSpec::apply(Transform& t, const Vector3& basePosition, const Quaternion& baseRotation,
+                              float phase) const {
+    t.localPosition = basePosition + move * phase;
+    t.localRotation = baseRotation * Quaternion::euler(turn * phase);
+}
+
+}  // namespace engine::tween
+
+namespace engine {
+
+FieldError FieldCodec<tween::AnimationClipSpec>::read(const nlohmann::json& j, tween::AnimationClipSpec& v,
+                                                      LoadContext& ctx) {
+    if (!j.is_object()) return "expected an animation clip {\"name\", \"length\", ...}, found " + jsonTypeName(j);
+    tween::AnimationClipSpec out;
+    for (auto& [key, value] : j.items()) {
+        FieldError e;
+        if (key == "name") e = FieldCodec<std::string>::read(value, out.name, ctx);
+        else if (key == "length") e = FieldCodec<float>::read(value, out.length, ctx);
+        else if (key == "loop") e = FieldCodec<bool>::read(value, out.loop, ctx);
+        else if (key == "pingPong") e = FieldCodec<bool>::read(value, out.pingPong, ctx);
+        else if (key == "move") e = FieldCodec<Vector3>::read(value, out.move, ctx);
+        else if (key == "turn") e = FieldCodec<Vector3>::read(value, out.turn, ctx);
+        else return "unknown key \"" + key + "\" in an animation clip";
+        if (e) return key + ": " + *e;
+    }
+    if (!(out.length > 0)) return "length: an animation clip lasts more than 0 s";
+    v = out;
+    return std::nullopt;
+}
+
+nlohmann::json FieldCodec<tween::AnimationClipSpec>::write(const tween::AnimationClipSpec& v) {
+    return {{"name", v.name}, {"length", v.length}, {"loop", v.loop}, {"pingPong", v.pingPong},
+            {"move", FieldCodec<Vector3>::write(v.move)}, {"turn", FieldCodec<Vector3>::write(v.turn)}};
+}
+
+}  // namespace engine
