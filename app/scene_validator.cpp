@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "objectives/objective_scene_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
 
@@ -46,6 +47,14 @@ void checkBuildList(const fs::path& dir, std::ostream& out, ValidationResult& r)
     }
 }
 
+// What the loader cannot see: a chain, checkpoint or destination laid out so that it cannot work.
+std::vector<std::string> objectiveProblems(const fs::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return {};  // the loader has reported it
+    return ObjectiveSceneCheck::check(doc, file.string());
+}
+
 }  // namespace
 
 ValidationResult SceneValidator::validateDir(const std::string& dirName, std::ostream& out) {
@@ -65,7 +74,14 @@ ValidationResult SceneValidator::validateDir(const std::string& dirName, std::os
     engine::Engine scratch;  // scene files are read into detached objects; nothing joins this world
     for (auto& f : files) {
         ++r.files;
-        for (const std::string& err : engine::SceneLoader::checkFile(f.string(), scratch)) {
+        const std::vector<std::string> loadErrors = engine::SceneLoader::checkFile(f.string(), scratch);
+        for (const std::string& err : loadErrors) {
+            out << err << "\n";
+            ++r.errors;
+        }
+        // Only a file that loads is checked further (its size and depth are then within bounds).
+        if (!loadErrors.empty()) continue;
+        for (const std::string& err : objectiveProblems(f)) {
             out << err << "\n";
             ++r.errors;
         }

@@ -86,6 +86,22 @@ TEST(SceneValidator, BuildListEntriesMustExist) {
     EXPECT_NE(out.str().find("build.json: /scenes/1: no scene file \"missing.json\""), std::string::npos) << out.str();
 }
 
+TEST(SceneValidator, ChainsCheckpointsAndDestinationsThatCannotWork) {
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir((kFixtures / "bad_objectives").string(), out);
+    const std::string file = (kFixtures / "bad_objectives" / "broken_chains.json").string() + ": ";
+    for (const char* want : {
+             "/objects/1/children/2: the last child of a checkpoint chain must be the destination",
+             "/objects/1/children/1: the destination in parkingSpot needs a box collider",
+             "/objects/1/children/1: a destination needs a trigger collider",
+             "/objects/1/children/0: a checkpoint needs three children (its visible parts), it has 2",
+             "/objects/2/children/0: the last child of a checkpoint chain must be the destination",
+             "/objects/2/components/0/parkingSpot: parkingSpot is empty",
+         })
+        EXPECT_NE(out.str().find(file + want), std::string::npos) << "wanted: " << want << "\ngot: " << out.str();
+    EXPECT_EQ(r.errors, 6) << out.str();
+}
+
 TEST(SceneValidator, ShippedScenesAreValid) {
     std::ostringstream out;
     ValidationResult r = SceneValidator::validateDir(std::string(KICKSTAND_CONTENT_DIR) + "/scenes", out);
