@@ -312,29 +312,30 @@ void Engine::processDestroys(bool force) {
 }
 
 GameObject* Engine::findIn(const std::string& nameOrPath, bool includeInactive) const {
-    if (nameOrPath.find('/') != std::string::npos) {
-        // Every object whose names from a root match the path counts, not only the first child of each
-        // name: "Canvas/Panel" finds an active Panel even when an inactive sibling of that name comes first.
-        std::vector<std::string> parts;
-        size_t start = nameOrPath[0] == '/' ? 1 : 0;
-        for (;;) {
-            size_t slash = nameOrPath.find('/', start);
-            parts.push_back(nameOrPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        auto matches = [&parts](const GameObject& g) {
-            const Transform* t = &g.transform();
-            for (size_t i = parts.size(); i-- > 0; t = t->parent())
-                if (!t || t->gameObject().name != parts[i]) return false;
-            return t == nullptr;
-        };
+    auto usable = [includeInactive](const GameObject& g) { return !g.destroyed_ && (includeInactive || g.activeInHierarchy()); };
+    // An exact name first: names may contain '/' ("Engine ON/OFF").
+    if (nameOrPath.empty() || nameOrPath[0] != '/')
         for (auto& o : objects_)
-            if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()) && matches(*o)) return o.get();
-        return nullptr;
-    }
+            if (usable(*o) && o->name == nameOrPath) return o.get();
+    if (nameOrPath.find('/') == std::string::npos) return nullptr;
+    // Every object whose names from a root match the path counts, not only the first child of each
+    // name: "Canvas/Panel" finds an active Panel even when an inactive sibling of that name comes first.
+    // The path is consumed from its end, one ancestor's name at a time, so names with '/' match too.
+    const std::string path = nameOrPath[0] == '/' ? nameOrPath.substr(1) : nameOrPath;
+    auto matches = [&path](const GameObject& g) {
+        size_t end = path.size();
+        for (const Transform* t = &g.transform(); t; t = t->parent()) {
+            const std::string& name = t->gameObject().name;
+            if (end < name.size() || path.compare(end - name.size(), name.size(), name) != 0) return false;
+            end -= name.size();
+            if (!t->parent()) return end == 0;
+            if (end == 0 || path[end - 1] != '/') return false;
+            --end;
+        }
+        return false;
+    };
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->name == nameOrPath && (includeInactive || o->activeInHierarchy())) return o.get();
+        if (usable(*o) && matches(*o)) return o.get();
     return nullptr;
 }
 
@@ -507,6 +508,7 @@ void Engine::frame(float dt) {
         if (steps >= kMaxFixedStepsPerFrame) continue;  // drop the backlog rather than stall
         time_.inFixed_ = true;
         time_.deltaTime_ = time_.fixedDeltaTime;
+        time_.fixedTime_ += time_.fixedDeltaTime;
         runList<&Component::FixedUpdate>(fixedList_, log_, "FixedUpdate");
         if (physicsStep) physicsStep(time_.fixedDeltaTime);
         time_.inFixed_ = false;

@@ -45,12 +45,12 @@ GameObject* resolvePath(const std::string& path, const std::vector<std::shared_p
     } else {
         return nullptr;
     }
-    auto slash = rest.find('/');
-    std::string head = rest.substr(0, slash);
+    // A name may contain '/' itself, so each root is tried against the whole path and as a prefix.
     for (auto& r : *list) {
-        if (r->name != head) continue;
-        if (slash == std::string::npos) return r.get();
-        if (Transform* t = r->transform().find(rest.substr(slash + 1))) return &t->gameObject();
+        const std::string& name = r->name;
+        if (rest == name) return r.get();
+        if (rest.size() > name.size() && rest.compare(0, name.size(), name) == 0 && rest[name.size()] == '/')
+            if (Transform* t = r->transform().find(rest.substr(name.size() + 1))) return &t->gameObject();
     }
     return nullptr;
 }

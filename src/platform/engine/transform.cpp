@@ -114,23 +114,15 @@ int Transform::siblingIndex() const {
 }
 
 Transform* Transform::find(const std::string& path) const {
-    const Transform* cur = this;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        Transform* next = nullptr;
-        for (Transform* c : cur->children_)
-            if (c->owner_->name == part) {
-                next = c;
-                break;
-            }
-        if (!next) return nullptr;
-        cur = next;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
+    // Names may themselves contain '/' ("Engine ON/OFF"): a child matches when it takes the whole rest
+    // of the path, or its name and a '/' begin it; children are tried in order, deeper ones after.
+    for (Transform* c : children_) {
+        const std::string& name = c->owner_->name;
+        if (path == name) return c;
+        if (path.size() > name.size() && path.compare(0, name.size(), name) == 0 && path[name.size()] == '/')
+            if (Transform* t = c->find(path.substr(name.size() + 1))) return t;
     }
-    return const_cast<Transform*>(cur);
+    return nullptr;
 }
 
 bool Transform::isChildOf(const Transform* other) const {

@@ -21,6 +21,9 @@ public:
     double unscaledTimeAsDouble() const { return unscaledTime_; }
     /// Frames begun since the engine started; the first frame is 1.
     int64_t frameCount() const { return frameCount_; }
+    /// Scaled time of the last physics step since the engine started: advances by fixedDeltaTime per
+    /// fixed step that ran, so it stands still at time scale 0.
+    float fixedTime() const { return static_cast<float>(fixedTime_); }
     /// True while FixedUpdate callbacks run; deltaTime() then reads fixedDeltaTime.
     bool inFixedStep() const { return inFixed_; }
 
@@ -29,6 +32,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double time_ = 0, unscaledTime_ = 0;
     double fixedAccumulator_ = 0;
+    double fixedTime_ = 0;
     int64_t frameCount_ = 0;
     bool inFixed_ = false;
 };

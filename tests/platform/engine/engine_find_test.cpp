@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -49,6 +50,31 @@ TEST_F(FindTest, ByNameOrPathFirstInFileOrder) {
         EXPECT_EQ(idOf(eng.find(c.query)), c.active) << c.query;
         EXPECT_EQ(idOf(eng.findIncludingInactive(c.query)), c.anyState) << c.query;
     }
+}
+
+// A name may hold a slash ("Engine ON/OFF"): it is found by its name, by paths through it, and scene
+// references reach it.
+TEST(FindSlashedName, ByNamePathAndSceneReference) {
+    testsupport::JournalReset reset;
+    engine::Engine e;
+    auto parsed = engine::SceneLoader::parse(nlohmann::json::parse(R"({"objects": [
+      {"name": "Canvas", "children": [{"name": "Engine ON", "components": [{"class": "TestMarker", "id": 1}]},
+                                      {"name": "Engine ON/OFF", "components": [{"class": "TestMarker", "id": 2}],
+                                       "children": [{"name": "Icon", "components": [{"class": "TestMarker", "id": 3}]}]}]},
+      {"name": "A/B", "components": [{"class": "TestMarker", "id": 4}]},
+      {"name": "Holder", "components": [{"class": "TestRecorder", "targets": ["/Canvas/Engine ON/OFF", "/Canvas/Engine ON/OFF/Icon", "/A/B"]}]}]})"),
+                                             "inline.json", e);
+    ASSERT_TRUE(std::holds_alternative<engine::SceneBuild>(parsed)) << std::get<std::string>(parsed);
+    engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), e, 0);
+    const std::vector<std::pair<const char*, int>> cases{
+        {"Engine ON/OFF", 2}, {"Canvas/Engine ON/OFF", 2}, {"/Canvas/Engine ON/OFF/Icon", 3}, {"Canvas/Engine ON", 1},
+        {"A/B", 4},           {"/A/B", 4},                 {"Canvas/Engine", 0},               {"Engine ON/OFF/Icon", 0}};
+    for (auto& [query, id] : cases) EXPECT_EQ(idOf(e.find(query)), id) << query;
+    TestRecorder* holder = e.find("Holder")->getComponent<TestRecorder>();
+    ASSERT_EQ(holder->targets.size(), 3u);
+    EXPECT_EQ(idOf(holder->targets[0].get()), 2);
+    EXPECT_EQ(idOf(holder->targets[1].get()), 3);
+    EXPECT_EQ(idOf(holder->targets[2].get()), 4);
 }
 
 TEST_F(FindTest, ByTagSkipsInactiveObjects) {

@@ -1,0 +1,97 @@
+#include "vehicle/nossystem.h"
+
+#include <cmath>
+
+#include "platform/components/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/force_receiver.h"
+#include "platform/components/ui/image.h"
+
+namespace {
+// Points outside the gauge (an endless refill when the divisor is 0, a NaN frame time) are brought
+// back into it, so the gauge and the next boost always see a sane value.
+float inGauge(float points) {
+    if (std::isnan(points)) return nossystem::kGaugeMax;
+    return engine::mathf::clamp(points, nossystem::kGaugeMin, nossystem::kGaugeMax);
+}
+}  // namespace
+
+void nossystem::Start() {
+    for (auto& c : gameObject().components())
+        if (dynamic_cast<engine::ForceReceiver*>(c.get())) {
+            car = c.get();
+            break;
+        }
+    if (!car) log().debug("nossystem: nothing on " + gameObject().path() + " takes a push");
+}
+
+void nossystem::nosOn() {
+    nitroboost = true;
+    engine = true;
+    if (engine::AudioSource* a = aud.get()) a->Play();
+}
+
+void nossystem::nosOff() {
+    nitroboost = false;
+    engine = false;
+    if (engine::AudioSource* a = aud.get()) a->Stop();
+}
+
+void nossystem::showGauge() {
+    if (engine::Image* gauge = nosUI.get()) gauge->setFillAmount(nospoints / 10.0f);
+}
+
+void nossystem::Update() {
+    // `engine` is the armed flag here, so the context is named through the base.
+    const float dt = Component::engine().time().deltaTime();
+    const engine::Input& in = Component::engine().input();
+    bool boost = false;
+    if (in.getKey(engine::KeyCode::LeftShift) && nospoints >= 1 && engine) {
+        nitroboost = true;
+        boost = true;
+    } else if (in.getKeyUp(engine::KeyCode::LeftShift) || nospoints <= 1 || !engine) {
+        nitroboost = false;
+    } else {
+        boost = nitroboost;
+    }
+
+    if (boost) {
+        applyforce = true;
+        nospoints = inGauge(nospoints - nosuserate * dt);
+        if (engine::GameObject* l = Lnitro.get()) l->setActive(true);
+        showGauge();
+    } else {
+        if (engine::GameObject* l = Lnitro.get()) l->setActive(false);
+        applyforce = false;
+    }
+
+    if (!nitroboost && nospoints <= maxnospoints) {
+        const float divisor = engine::mathf::clamp(NosRegenarationRate + nosfillrate * dt, 0, 100);
+        nospoints = inGauge(nospoints + (nosfillrate + 0.05f / divisor));
+        showGauge();
+    }
+}
+
+void nossystem::FixedUpdate() {
+    if (!applyforce) return;
+    engine::Component* target = car.get();
+    if (auto* receiver = dynamic_cast<engine::ForceReceiver*>(target)) receiver->addForce(transform().forward() * nitropower);
+}
+
+KICKSTAND_COMPONENT(nossystem) {
+    c.field("nospoints", &nossystem::nospoints)
+        .field("maxnospoints", &nossystem::maxnospoints)
+        .field("nosfillrate", &nossystem::nosfillrate)
+        .field("nosuserate", &nossystem::nosuserate)
+        .field("nitroboost", &nossystem::nitroboost)
+        .field("engine", &nossystem::engine)
+        .field("nitropower", &nossystem::nitropower)
+        .field("applyforce", &nossystem::applyforce)
+        .field("car", &nossystem::car)
+        .field("NosRegenarationRate", &nossystem::NosRegenarationRate)
+        .field("nosUI", &nossystem::nosUI)
+        .field("Lnitro", &nossystem::Lnitro)
+        .field("aud", &nossystem::aud)
+        .op("nosOn", &nossystem::nosOn)
+        .op("nosOff", &nossystem::nosOff);
+}
