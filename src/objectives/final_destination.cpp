@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "level/backup_game_controller_script.h"
 #include "level/game_controller_script.h"
 #include "objectives/objective_util.h"
 #include "platform/components/audio/audio_source.h"
@@ -52,6 +53,16 @@ void FinalDestination::Update() {
     startTimer = false;
     GameControllerScript* level = gameManagerScript.get();
     if (!level) {
+        if (BackupGameControllerScript* carLevel = carLevelScript.get()) {
+            if (carLevel->currentState == BackupGameControllerScript::isGameOver) {
+                log().debug("FinalDestination: the level has already failed");
+                return;
+            }
+            gameObject().setActive(false);
+            carLevel->LevelClear();
+            log().info("Next Objective");
+            return;
+        }
         objectives::warnOnce(*this, warnedNoController_, "gameManagerScript is empty, the level cannot be cleared");
         return;
     }
@@ -84,5 +95,6 @@ KICKSTAND_COMPONENT(FinalDestination) {
         .field("upDownCubes", &FinalDestination::upDownCubes)
         .field("desiredTag", &FinalDestination::desiredTag)
         .field("gameManagerScript", &FinalDestination::gameManagerScript)
+        .field("carLevelScript", &FinalDestination::carLevelScript)
         .op("CheckParking", &FinalDestination::CheckParking);
 }

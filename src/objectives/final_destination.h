@@ -9,6 +9,7 @@
 #include "platform/engine/math.h"
 
 class GameControllerScript;
+class BackupGameControllerScript;
 
 class FinalDestination : public engine::Component {
 public:
@@ -24,6 +25,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> upDownCubes;  ///< markers hidden once the rider waits
     std::string desiredTag;                       ///< tag of the rider's colliders
     engine::Ref<GameControllerScript> gameManagerScript;  ///< receives LevelClear
+    /// On an engine-vehicle level, its controller receives LevelClear instead (used when
+    /// gameManagerScript is empty).
+    engine::Ref<BackupGameControllerScript> carLevelScript;
 
     void Start() override;
     void Update() override;
