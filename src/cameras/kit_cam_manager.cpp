@@ -83,7 +83,9 @@ void KitCamManager::applyView(engine::GameObject& vehicle) {
         setChase(false);
         setDashboardUI(true);
         activateDashboard = true;
-        InvokeRepeating("dashboardCamera", kDashboardRepeat, kDashboardRepeat);
+        // One repeat serves every entry into this view: outside it the repeat does nothing, so
+        // stacking a new one per entry would only add calls to every later frame.
+        if (!IsInvoking("dashboardCamera")) InvokeRepeating("dashboardCamera", kDashboardRepeat, kDashboardRepeat);
         attachTo(vehicle, cockpitCamera.get());
         setFieldOfView(kCockpitFieldOfView);
         setFixedTracking(false);
