@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -138,13 +139,23 @@ public:
     bool isTrigger = false;
 };
 
-/// What a collision callback receives about the other party.
+/// What a collision callback receives about the other party. Transient: valid during the callback only.
 struct Collision {
     GameObject* gameObject = nullptr;  // the other object
     Collider* collider = nullptr;      // the other collider, may be null
     struct Vec {
         float x = 0, y = 0, z = 0;
-    } relativeVelocity;
+    } relativeVelocity;  // m/s, the other side's motion relative to this one at the contact
+    /// The receiving side's own collider that touches (null for injected events).
+    Collider* thisCollider = nullptr;
+    Vec normal;   // world contact normal of the first point, pointing from the other side to this one
+    Vec impulse;  // N·s the solver applied over the step, summed over the points
+    struct Contact {
+        Vec point;
+        Vec normal;
+        float separation = 0;  // metres, <= 0 while touching
+    };
+    std::vector<Contact> contacts;  // empty for injected events
 };
 
 namespace detail {

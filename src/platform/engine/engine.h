@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/services/audio_system.h"
@@ -141,6 +143,24 @@ public:
     /// The first enabled collider of an active object, or nullptr.
     static Collider* eventCollider(GameObject& go);
 
+    /// Per-engine state of a component module (the physics world): made from this engine on first use,
+    /// destroyed after every object. T needs a constructor taking Engine&.
+    template <class T>
+    T& module() {
+        for (auto& [type, ptr] : modules_)
+            if (type == typeid(T)) return *static_cast<T*>(ptr.get());
+        auto made = std::make_shared<T>(*this);
+        modules_.emplace_back(std::type_index(typeid(T)), made);
+        return *made;
+    }
+    /// The module if it was made, else nullptr.
+    template <class T>
+    T* findModule() const {
+        for (auto& [type, ptr] : modules_)
+            if (type == typeid(T)) return static_cast<T*>(ptr.get());
+        return nullptr;
+    }
+
     InvokeScheduler& invokes() { return invokes_; }
     RoutineScheduler& routines() { return routines_; }
 
@@ -182,6 +202,8 @@ private:
     InvokeScheduler invokes_;
     RoutineScheduler routines_;
 
+    // Declared before the objects so that they are destroyed after them.
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> modules_;
     std::vector<std::shared_ptr<GameObject>> objects_;  // every live object, creation order
     std::vector<Component*> updateList_, lateList_, fixedList_, guiList_, startList_;
     bool listsDirty_ = false;

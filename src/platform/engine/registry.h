@@ -82,6 +82,21 @@ public:
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    /// A field whose value must also pass `check` (a range, a count): a value it rejects fails the load
+    /// with the check's text and leaves the field as it was.
+    template <class M, class C>
+    ClassBuilder& field(const std::string& name, M C::*member, FieldError (*check)(const M&)) {
+        field(name, member);
+        FieldInfo& f = info_.fields.back();
+        f.set = [member, check](Component& c, const Json& j, LoadContext& ctx) -> FieldError {
+            M v = static_cast<T&>(c).*member;
+            if (auto e = FieldCodec<M>::read(j, v, ctx)) return e;
+            if (auto e = check(v)) return e;
+            static_cast<T&>(c).*member = std::move(v);
+            return std::nullopt;
+        };
+        return *this;
+    }
     /// A class-wide (static) field, readable and settable through any component of the class.
     template <class M>
     ClassBuilder& staticField(const std::string& name, M* variable) {

@@ -121,6 +121,11 @@ private:
     Engine& engine_;
 };
 
+std::map<std::string, SceneSection>& sectionTable() {
+    static std::map<std::string, SceneSection> table;
+    return table;
+}
+
 const std::map<std::string, int>& builtinLayers() {
     static const std::map<std::string, int> layers{
         {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
@@ -252,6 +257,8 @@ private:
 
 void SceneLoader::bindEngine(GameObject& go, Engine& engine) { go.engine_ = &engine; }
 
+void SceneLoader::addSection(const std::string& key, SceneSection section) { sectionTable()[key] = std::move(section); }
+
 int SceneLoader::layerFromName(const std::string& name) {
     auto it = builtinLayers().find(name);
     return it == builtinLayers().end() ? -1 : it->second;
@@ -330,6 +337,10 @@ std::optional<LoadFailure> headerKey(const std::string& key, const Json& v, std:
     } else if (key == "skybox") {
         if (!v.is_string()) return LoadFailure{"/skybox", "expected a material name"};
         build.skybox = v.get<std::string>();
+    } else if (auto section = sectionTable().find(key); section != sectionTable().end()) {
+        auto checked = section->second.check(v, layers);
+        if (auto* f = std::get_if<SceneSection::Failure>(&checked)) return LoadFailure{"/" + key + f->first, f->second};
+        build.sections.emplace_back(key, std::move(std::get<Json>(checked)));
     } else {
         return LoadFailure{"/" + key,
                            "unknown key \"" + key + "\" (a scene has objects, templates, clips, materials, skybox, layers)"};
@@ -341,8 +352,12 @@ std::optional<LoadFailure> headerKey(const std::string& key, const Json& v, std:
 std::optional<LoadFailure> buildScene(const Json& doc, SceneBuild& build, Engine& engine, std::vector<LoadFailure>* all) {
     if (!doc.is_object()) return LoadFailure{"", "a scene file is a JSON object"};
     std::map<std::string, int> layers = builtinLayers();
+    // Layers first: other sections may name them.
+    if (doc.contains("layers"))
+        if (auto f = noteFailure(all, headerKey("layers", doc["layers"], layers, build, engine))) return f;
     for (auto& [key, v] : doc.items())
-        if (auto f = noteFailure(all, headerKey(key, v, layers, build, engine))) return f;
+        if (key != "layers")
+            if (auto f = noteFailure(all, headerKey(key, v, layers, build, engine))) return f;
     Builder b(engine, build, layers, all);
     if (doc.contains("templates"))
         if (auto f = b.settle(b.objects(doc["templates"], "/templates", build.templates))) return f;
@@ -391,6 +406,8 @@ void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {
                 for (auto& [fk, fv] : m["floats"].items()) mat->setFloat(fk, fv.get<float>());
         }
     if (!build.skybox.empty()) engine.materials().skybox = engine.materials().get(build.skybox);
+    for (auto& [key, value] : build.sections)
+        if (auto section = sectionTable().find(key); section != sectionTable().end()) section->second.apply(engine, value);
     for (auto& t : build.templates) {
         t->templateName_ = t->name;
         engine.resources().add(t->name, t);

@@ -3,6 +3,8 @@
 // A file is read whole into detached objects first; only a file without any error is put into the world,
 // so a bad file leaves nothing half-loaded.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +25,19 @@ struct SceneBuild {
     std::vector<std::pair<std::string, float>> clips;
     nlohmann::json materials;
     std::string skybox;
+    /// Checked values of the module sections (see SceneSection), in file order.
+    std::vector<std::pair<std::string, nlohmann::json>> sections;
+};
+
+/// A scene-level key that a component module reads (the physics settings). `check` turns the file's
+/// value into the form `apply` takes, with layer names resolved through the file's layers, or fails
+/// with {JSON pointer below the key, problem}. `apply` runs when the scene joins the world, before its
+/// objects wake.
+struct SceneSection {
+    using Failure = std::pair<std::string, std::string>;
+    std::function<std::variant<nlohmann::json, Failure>(const nlohmann::json&, const std::map<std::string, int>& layers)>
+        check;
+    std::function<void(Engine&, const nlohmann::json&)> apply;
 };
 
 class SceneLoader {
@@ -43,6 +58,8 @@ public:
                                     const nlohmann::json& value);
     /// Parses a layer given as a number or one of the built-in names; -1 when unknown.
     static int layerFromName(const std::string& name);
+    /// Adds (or replaces) a module section under a top-level key of scene files.
+    static void addSection(const std::string& key, SceneSection section);
     /// Internal: ties a detached object to the engine it will join.
     static void bindEngine(GameObject& go, Engine& engine);
 };

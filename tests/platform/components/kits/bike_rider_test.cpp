@@ -103,10 +103,14 @@ TEST_F(BikeRiderTest, TheBikeIsHeldDuringTheCrashAndFreedAfterTheReset) {
 
 TEST_F(BikeRiderTest, AHardCollisionThrowsTheRiderOff) {
     engine::GameObject* wall = e.createObject("Wall");
-    engine::Collision soft{wall, nullptr, {0, 0, 3}};
+    engine::Collision soft;
+    soft.gameObject = wall;
+    soft.relativeVelocity = {0, 0, 3};
     rider->OnCollisionEnter(soft);
     EXPECT_FALSE(rider->crashed);
-    engine::Collision hard{wall, nullptr, {0, 0, 20}};
+    engine::Collision hard;
+    hard.gameObject = wall;
+    hard.relativeVelocity = {0, 0, 20};
     rider->OnCollisionEnter(hard);
     EXPECT_TRUE(rider->crashed);
 }

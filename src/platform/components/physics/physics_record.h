@@ -1,0 +1,83 @@
+#pragma once
+// Internal to the physics module: what the world keeps for each Bullet collision object. Included only
+// by the module's own sources (it brings in Bullet).
+//
+//   Static    one collider with no body: its own collision object, mass 0
+//   Body      a Rigidbody: one collision object whose compound holds the body's solid colliders
+//   Follower  a trigger collider of a body: its own collision object, moved with the body each step
+// (Bullet applies no-response per collision object, so the trigger parts of a body need their own.)
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+
+class GameObject;
+class PhysicsCollider;
+class Rigidbody;
+class Transform;
+class WheelCollider;
+
+namespace physics_detail {
+
+inline btVector3 bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 ours(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion ours(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+inline bool finite(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w());
+}
+
+enum class Kind { Static, Body, Follower };
+
+struct Record {
+    Kind kind = Kind::Static;
+    GameObject* object = nullptr;  // the object whose pose the record follows
+    Rigidbody* body = nullptr;     // Body: the rigidbody; Follower: the body followed
+    Record* bodyRecord = nullptr;  // Follower: the body's record
+    std::vector<PhysicsCollider*> colliders;  // by compound child index (one for Static and Follower)
+    std::unique_ptr<btCollisionObject> object3d;
+    std::unique_ptr<btCollisionShape> shape;  // compound (Body), or the single shape (wrapped if offset)
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+    std::unique_ptr<btDefaultMotionState> motion;  // kinematic bodies
+    btTransform followLocal = btTransform::getIdentity();  // Follower: pose in the body's frame
+    bool trigger = false;
+    int layer = 0;
+    bool shapeDirty = false;
+    // Static: the object's local pose when last synced (a change moves the collider).
+    Vector3 lp, ls;
+    Quaternion lr;
+    Transform* parent = nullptr;
+    // Body: the object pose written after the last step (anything else is a teleport by gameplay).
+    Vector3 writtenPos;
+    Quaternion writtenRot;
+    bool written = false;
+    std::optional<Vector3> movePos;
+    std::optional<Quaternion> moveRot;
+    btTransform lastGood = btTransform::getIdentity();
+    float dampingFor[3] = {-1, -1, -1};  // drag, angular drag and step the damping was computed for
+    std::vector<WheelCollider*> wheels;
+    bool warnedMesh = false;
+
+    btRigidBody* rigid() const { return btRigidBody::upcast(object3d.get()); }
+    PhysicsCollider* colliderAt(int index) const {
+        if (colliders.empty()) return nullptr;
+        if (kind != Kind::Body) return colliders.front();
+        if (index < 0 || index >= static_cast<int>(colliders.size())) return colliders.front();
+        return colliders[index];
+    }
+};
+
+}  // namespace physics_detail
+}  // namespace engine

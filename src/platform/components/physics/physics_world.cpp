@@ -1,0 +1,1325 @@
+// The physics world on Bullet.
+//
+// Sections: records · world setup · membership · structure sync (attach, shapes) · pose sync ·
+// wheels · step and write-back · events · queries · checksum.
+// Every Bullet collision object carries a Record (physics_record.h) as its user pointer.
+
+#include "platform/components/physics/physics_world.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "platform/components/physics/physics_collider.h"
+#include "platform/components/physics/mesh_collider.h"
+#include "platform/components/physics/physics_record.h"
+#include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/wheel_collider.h"
+#include "platform/engine/engine.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- records
+
+namespace {
+using physics_detail::bt;
+using physics_detail::finite;
+using physics_detail::Kind;
+using physics_detail::ours;
+using physics_detail::Record;
+
+Collision::Vec vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+struct PairKey {
+    uint64_t a = 0, b = 0;
+    friend bool operator==(const PairKey&, const PairKey&) = default;
+    friend bool operator<(const PairKey& x, const PairKey& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
+};
+
+}  // namespace
+
+namespace {
+
+Record* recordOf(const btCollisionObject* o) { return o ? static_cast<Record*>(o->getUserPointer()) : nullptr; }
+
+/// Contacts mix the materials of both sides as the mean (Bullet would multiply them).
+bool mixMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                  const btCollisionObjectWrapper* w1, int, int index1) {
+    Record* r0 = recordOf(w0->getCollisionObject());
+    Record* r1 = recordOf(w1->getCollisionObject());
+    PhysicsCollider* c0 = r0 ? r0->colliderAt(index0) : nullptr;
+    PhysicsCollider* c1 = r1 ? r1->colliderAt(index1) : nullptr;
+    if (c0 && c1) {
+        cp.m_combinedFriction = 0.5f * (c0->friction + c1->friction);
+        cp.m_combinedRestitution = 0.5f * (c0->bounciness + c1->bounciness);
+    }
+    return true;
+}
+
+/// Unity-style drag (v *= 1 / (1 + drag dt)) as Bullet's damping ((1 - d)^dt).
+float dampingOf(float drag, float dt) {
+    if (drag <= 0 || dt <= 0) return 0;
+    return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+}  // namespace
+
+struct TouchState {
+    PairKey key;
+    std::weak_ptr<Component> a, b;  // the colliders (a has the lower id)
+    bool trigger = false;
+    bool entered = false;  // the enter was delivered (an exit is owed)
+};
+
+struct PendingEvent {
+    PairKey key;
+    int phase = 0;  // 0 enter, 1 stay, 2 exit
+    bool trigger = false;
+    std::shared_ptr<Component> a, b;
+    // Collision details, seen from a.
+    std::vector<Collision::Contact> contacts;
+    btVector3 normal{0, 0, 0}, impulse{0, 0, 0}, relVel{0, 0, 0};
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& e) : engine(e) {}
+    Engine& engine;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+
+    std::vector<std::unique_ptr<Record>> records;  // creation order: the order bodies are hashed in
+    std::vector<PhysicsCollider*> pendingColliders;
+    std::vector<WheelCollider*> wheels;  // attached or pending, in the order they joined
+    uint32_t matrix[32];
+    uint64_t nextId = 1;
+    int64_t steps = 0;
+    std::vector<TouchState> touching;  // sorted by key
+    bool dispatching = false;
+    std::vector<PendingEvent> lateExits;  // exits of colliders that left during the callbacks
+
+    // ---- helpers ----
+    Record* bodyRecord(Rigidbody& b) { return static_cast<Record*>(b.slot_); }
+    void removeRecord(Record* r);
+    void addToWorld(Record& r);
+    void syncStructure();
+    void attach(PhysicsCollider& c);
+    void attachWheel(WheelCollider& w);
+    void rebuildBody(Record& r);
+    std::unique_ptr<btCollisionShape> makeShape(PhysicsCollider& c, const Vector3& scale, Record& r);
+    void syncPoses(bool stepping);
+    void updateWheels(float dt);
+    void writeBack();
+    void collectAndDispatch();
+    void deliver(PendingEvent& ev);
+    void deliverSide(PhysicsCollider& self, PhysicsCollider& other, const PendingEvent& ev, bool sideA);
+    void endPairsOf(PhysicsCollider& c);
+    void applyBodySettings(Record& r);
+    uint32_t bit(int layer) const { return 1u << (layer & 31); }
+};
+
+// ---------------------------------------------------------------- world setup
+
+namespace {
+
+/// Pairs only what may touch: not two static things, not parts of one body, and layers that collide.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const uint32_t* matrix) : matrix_(matrix) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        Record* a = recordOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        Record* b = recordOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->kind == Kind::Static && b->kind == Kind::Static) return false;
+        const Rigidbody* ba = a->body;
+        const Rigidbody* bb = b->body;
+        if (ba && ba == bb) return false;
+        if (a->trigger && b->trigger && (a->kind == Kind::Static || b->kind == Kind::Static)) return false;
+        return (matrix_[a->layer & 31] >> (b->layer & 31)) & 1u;
+    }
+
+private:
+    const uint32_t* matrix_;
+};
+
+/// Bullet sweeps fast bodies only when their shape is convex; ours are compounds, so the swept-sphere
+/// clamp runs here for every body with a motion threshold.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar dt) override;
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+    Impl& m = *impl_;
+    m.config = std::make_unique<btDefaultCollisionConfiguration>();
+    m.dispatcher = std::make_unique<btCollisionDispatcher>(m.config.get());
+    m.broadphase = std::make_unique<btDbvtBroadphase>();
+    m.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m.world = std::make_unique<DynamicsWorld>(m.dispatcher.get(), m.broadphase.get(), m.solver.get(),
+                                                        m.config.get());
+    m.world->setGravity({0, -9.81f, 0});
+    // Static pieces do not move by themselves; the pose sync refreshes those gameplay moves.
+    m.world->setForceUpdateAllAabbs(false);
+    std::fill(std::begin(m.matrix), std::end(m.matrix), 0xFFFFFFFFu);
+    m.filter = std::make_unique<PairFilter>(m.matrix);
+    m.world->getPairCache()->setOverlapFilterCallback(m.filter.get());
+    gContactAddedCallback = &mixMaterials;
+    engine.physicsStep = [this](float dt) { step(dt); };
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    Impl& m = *impl_;
+    m.engine.physicsStep = nullptr;
+    for (auto& r : m.records) m.world->removeCollisionObject(r->object3d.get());
+    m.records.clear();
+}
+
+PhysicsWorld& PhysicsWorld::of(Engine& engine) { return engine.module<PhysicsWorld>(); }
+
+void PhysicsWorld::setGravity(const Vector3& g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) return;
+    impl_->world->setGravity(bt(g));
+    for (auto& r : impl_->records)
+        if (r->kind == Kind::Body) impl_->applyBodySettings(*r);
+}
+
+Vector3 PhysicsWorld::gravity() const { return ours(impl_->world->getGravity()); }
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            impl_->matrix[x] |= 1u << y;
+        else
+            impl_->matrix[x] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    // Pairs already found are dropped so the new rule holds from the next step.
+    if (!collide)
+        for (auto& r : impl_->records)
+            if (r->object3d->getBroadphaseHandle())
+                impl_->world->getPairCache()->cleanProxyFromPairs(r->object3d->getBroadphaseHandle(),
+                                                                  impl_->dispatcher.get());
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (impl_->matrix[a] >> b) & 1u;
+}
+
+void PhysicsWorld::resetLayerMatrix() { std::fill(std::begin(impl_->matrix), std::end(impl_->matrix), 0xFFFFFFFFu); }
+
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+    Counts c;
+    for (auto& r : impl_->records) {
+        if (r->kind == Kind::Body) ++c.bodies;
+        if (r->kind == Kind::Static && !r->trigger) ++c.statics;
+        if (r->trigger) ++c.triggers;
+        c.wheels += static_cast<int>(r->wheels.size());
+    }
+    c.touchingPairs = static_cast<int>(impl_->touching.size());
+    return c;
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::colliderEnabled(PhysicsCollider& c) {
+    if (c.slot_ || c.pending_) return;
+    c.pending_ = true;
+    impl_->pendingColliders.push_back(&c);
+}
+
+void PhysicsWorld::colliderDisabled(PhysicsCollider& c) {
+    Impl& m = *impl_;
+    if (c.pending_) {
+        std::erase(m.pendingColliders, &c);
+        c.pending_ = false;
+    }
+    if (!c.slot_) return;
+    m.endPairsOf(c);
+    Record* r = static_cast<Record*>(c.slot_);
+    c.slot_ = nullptr;
+    c.child_ = -1;
+    if (r->kind == Kind::Body) {
+        std::erase(r->colliders, &c);
+        r->shapeDirty = true;
+    } else {
+        m.removeRecord(r);
+    }
+}
+
+void PhysicsWorld::bodyEnabled(Rigidbody& b) {
+    Impl& m = *impl_;
+    if (b.slot_) return;
+    auto rec = std::make_unique<Record>();
+    Record& r = *rec;
+    r.kind = Kind::Body;
+    r.body = &b;
+    r.object = &b.gameObject();
+    r.layer = r.object->layer;
+    r.shape = std::make_unique<btEmptyShape>();
+    const bool kinematic = b.isKinematic;
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : std::max(b.mass, 1e-6f), nullptr, r.shape.get());
+    if (kinematic) {
+        r.motion = std::make_unique<btDefaultMotionState>();
+        info.m_motionState = r.motion.get();
+    }
+    auto body = std::make_unique<btRigidBody>(info);
+    const Transform& t = b.transform();
+    btTransform pose(bt(t.rotation()), bt(t.position()));
+    pose.setOrigin(pose * bt(b.centerOfMass));
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    if (r.motion) r.motion->setWorldTransform(pose);
+    body->setUserPointer(&r);
+    int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body->setCollisionFlags(flags);
+    if (kinematic) body->setActivationState(DISABLE_DEACTIVATION);
+    r.object3d = std::move(body);
+    r.lastGood = pose;
+    r.writtenPos = t.position();
+    r.writtenRot = t.rotation();
+    r.written = true;
+    b.slot_ = &r;
+    b.prevPosition_ = b.lastPosition_ = t.position();
+    b.prevRotation_ = b.lastRotation_ = t.rotation();
+    m.records.push_back(std::move(rec));
+    m.addToWorld(r);
+    m.applyBodySettings(r);
+    if (!kinematic) {
+        r.rigid()->setLinearVelocity(bt(b.pendingVelocity_));
+        r.rigid()->setAngularVelocity(bt(b.pendingAngularVelocity_));
+    }
+    // Colliders and wheels below that sit elsewhere now belong to this body.
+    std::vector<PhysicsCollider*> moving;
+    for (auto& other : m.records)
+        if (other.get() != &r)
+            for (PhysicsCollider* c : other->colliders)
+                if (c->owningBody() == &b) moving.push_back(c);
+    for (PhysicsCollider* c : moving) {
+        colliderDisabled(*c);
+        colliderEnabled(*c);
+    }
+    for (WheelCollider* w : m.wheels)
+        if (w->body_ && w->gameObject().getComponentInParent<Rigidbody>() == &b && w->body_ != &r) {
+            Record* old = static_cast<Record*>(w->body_);
+            std::erase(old->wheels, w);
+            w->body_ = nullptr;
+            w->pending_ = true;
+        }
+    r.shapeDirty = true;
+}
+
+void PhysicsWorld::bodyDisabled(Rigidbody& b) {
+    Impl& m = *impl_;
+    Record* r = m.bodyRecord(b);
+    if (!r) return;
+    for (PhysicsCollider* c : std::vector<PhysicsCollider*>(r->colliders)) {
+        colliderDisabled(*c);
+        if (c->isActiveAndEnabled()) colliderEnabled(*c);  // becomes static or joins a body further up
+    }
+    // Followers (trigger parts) go with the body.
+    std::vector<PhysicsCollider*> followers;
+    for (auto& o : m.records)
+        if (o->kind == Kind::Follower && o->bodyRecord == r) followers.push_back(o->colliders.front());
+    for (PhysicsCollider* c : followers) {
+        colliderDisabled(*c);
+        if (c->isActiveAndEnabled()) colliderEnabled(*c);
+    }
+    for (WheelCollider* w : r->wheels) {
+        w->body_ = nullptr;
+        w->pending_ = true;
+        w->grounded_ = false;
+    }
+    r->wheels.clear();
+    b.slot_ = nullptr;
+    m.removeRecord(r);
+}
+
+void PhysicsWorld::wheelEnabled(WheelCollider& w) {
+    Impl& m = *impl_;
+    if (std::find(m.wheels.begin(), m.wheels.end(), &w) != m.wheels.end()) return;
+    m.wheels.push_back(&w);
+    w.pending_ = true;
+}
+
+void PhysicsWorld::wheelDisabled(WheelCollider& w) {
+    Impl& m = *impl_;
+    std::erase(m.wheels, &w);
+    if (Record* r = static_cast<Record*>(w.body_)) std::erase(r->wheels, &w);
+    w.body_ = nullptr;
+    w.pending_ = false;
+    w.grounded_ = false;
+}
+
+void PhysicsWorld::Impl::addToWorld(Record& r) {
+    if (btRigidBody* rb = r.rigid())
+        world->addRigidBody(rb, -1, -1);
+    else
+        world->addCollisionObject(r.object3d.get(), -1, -1);
+}
+
+void PhysicsWorld::Impl::removeRecord(Record* r) {
+    world->removeCollisionObject(r->object3d.get());
+    for (PhysicsCollider* c : r->colliders) {
+        c->slot_ = nullptr;
+        c->child_ = -1;
+    }
+    std::erase_if(records, [r](const std::unique_ptr<Record>& p) { return p.get() == r; });
+}
+
+// ---------------------------------------------------------------- structure sync
+
+void PhysicsWorld::Impl::syncStructure() {
+    if (!pendingColliders.empty()) {
+        auto list = std::move(pendingColliders);
+        pendingColliders.clear();
+        for (PhysicsCollider* c : list) {
+            c->pending_ = false;
+            if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
+            attach(*c);
+        }
+    }
+    for (WheelCollider* w : wheels)
+        if (w->pending_) attachWheel(*w);
+    for (auto& r : records)
+        if (r->shapeDirty) rebuildBody(*r);
+}
+
+void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
+    Rigidbody* body = c.owningBody();
+    Record* owner = body ? bodyRecord(*body) : nullptr;
+    if (owner && !c.isTrigger) {
+        if (c.shape().kind == ColliderShapeKind::Mesh && !body->isKinematic) {
+            if (!owner->warnedMesh)
+                engine.log().warning("Physics: MeshCollider on " + c.gameObject().path() +
+                                     " is static only; it stays out of the moving body");
+            owner->warnedMesh = true;
+            return;
+        }
+        c.slot_ = owner;
+        c.id_ = nextId++;
+        owner->colliders.push_back(&c);
+        owner->shapeDirty = true;
+        return;
+    }
+    auto rec = std::make_unique<Record>();
+    Record& r = *rec;
+    r.kind = owner ? Kind::Follower : Kind::Static;
+    r.object = &c.gameObject();
+    r.body = owner ? body : nullptr;
+    r.bodyRecord = owner;
+    r.trigger = c.isTrigger;
+    r.layer = owner ? owner->layer : c.gameObject().layer;
+    r.colliders.push_back(&c);
+    const Transform& t = c.transform();
+    auto part = makeShape(c, t.lossyScale(), r);
+    if (!part) return;
+    const ColliderShape s = c.shape();
+    btCollisionShape* used = part.get();
+    if (s.center != Vector3::zero()) {
+        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(Vector3::scale(s.center, t.lossyScale()))),
+                                part.get());
+        r.parts.push_back(std::move(part));
+        used = compound.get();
+        r.shape = std::move(compound);
+    } else {
+        r.shape = std::move(part);
+    }
+    btTransform pose(bt(t.rotation()), bt(t.position()));
+    std::unique_ptr<btCollisionObject> obj;
+    if (r.kind == Kind::Static) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, used);
+        obj = std::make_unique<btRigidBody>(info);
+    } else {
+        obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(used);
+        // Where the collider sits in the body's frame (the body origin is its centre of mass).
+        btTransform bodyPose = owner->object3d->getWorldTransform();
+        r.followLocal = bodyPose.inverse() * pose;
+        pose = bodyPose * r.followLocal;
+    }
+    obj->setWorldTransform(pose);
+    obj->setUserPointer(&r);
+    obj->setFriction(c.friction);
+    obj->setRestitution(c.bounciness);
+    int flags = obj->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (r.kind == Kind::Follower) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    obj->setCollisionFlags(flags);
+    r.object3d = std::move(obj);
+    r.lp = t.localPosition;
+    r.lr = t.localRotation;
+    r.ls = t.localScale;
+    r.parent = t.parent();
+    c.slot_ = &r;
+    c.id_ = nextId++;
+    records.push_back(std::move(rec));
+    addToWorld(r);
+}
+
+void PhysicsWorld::Impl::attachWheel(WheelCollider& w) {
+    Rigidbody* body = w.gameObject().getComponentInParent<Rigidbody>();
+    Record* r = body && body->isActiveAndEnabled() ? bodyRecord(*body) : nullptr;
+    if (!r) return;  // waits for a body
+    w.pending_ = false;
+    w.body_ = r;
+    r->wheels.push_back(&w);
+}
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(PhysicsCollider& c, const Vector3& scale, Record& r) {
+    const ColliderShape s = c.shape();
+    const Vector3 sc{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    const float maxScale = std::max(sc.x, std::max(sc.y, sc.z));
+    const int axis = static_cast<int>(s.axis);
+    auto alongAxis = [&](float radius, float half) {
+        btVector3 h(radius, radius, radius);
+        h[axis] = half;
+        return h;
+    };
+    switch (s.kind) {
+        case ColliderShapeKind::Box:
+            return std::make_unique<btBoxShape>(bt(Vector3::scale(s.size, sc) * 0.5f));
+        case ColliderShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius * maxScale);
+        case ColliderShapeKind::Capsule: {
+            const float radius = s.radius * maxScale;
+            const float height = std::max(0.0f, s.height * maxScale - 2 * radius);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, height);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, height);
+            return std::make_unique<btCapsuleShape>(radius, height);
+        }
+        case ColliderShapeKind::Cylinder: {
+            const btVector3 h = alongAxis(s.radius * maxScale, s.height * maxScale * 0.5f);
+            if (axis == 0) return std::make_unique<btCylinderShapeX>(h);
+            if (axis == 2) return std::make_unique<btCylinderShapeZ>(h);
+            return std::make_unique<btCylinderShape>(h);
+        }
+        case ColliderShapeKind::ConvexHull: {
+            auto hull = std::make_unique<btConvexHullShape>();
+            if (s.points)
+                for (const Vector3& p : *s.points) hull->addPoint(bt(Vector3::scale(p, sc)), false);
+            hull->recalcLocalAabb();
+            hull->setMargin(0.01f);
+            return hull;
+        }
+        case ColliderShapeKind::Mesh: {
+            auto* mesh = static_cast<MeshCollider*>(&c);
+            if (mesh->triangleCount() == 0) {
+                engine.log().warning("Physics: MeshCollider on " + c.gameObject().path() + " has no triangles");
+                return nullptr;
+            }
+            auto tm = std::make_unique<btTriangleMesh>();
+            const auto& v = mesh->vertices;
+            auto vert = [&](size_t i) { return bt(Vector3::scale(v[i], scale)); };
+            if (mesh->triangles.empty()) {
+                for (size_t i = 0; i + 2 < v.size(); i += 3) tm->addTriangle(vert(i), vert(i + 1), vert(i + 2));
+            } else {
+                for (size_t i = 0; i + 2 < mesh->triangles.size(); i += 3)
+                    tm->addTriangle(vert(mesh->triangles[i]), vert(mesh->triangles[i + 1]), vert(mesh->triangles[i + 2]));
+            }
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(tm.get(), true);
+            r.meshes.push_back(std::move(tm));
+            return shape;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::rebuildBody(Record& r) {
+    r.shapeDirty = false;
+    btRigidBody* body = r.rigid();
+    Rigidbody& rb = *r.body;
+    const Transform& bt0 = rb.transform();
+    const Vector3 bodyPos = bt0.position();
+    const Quaternion bodyRot = bt0.rotation();
+    const Quaternion inv = Quaternion::inverse(bodyRot);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(r.colliders.size()));
+    std::vector<std::unique_ptr<btCollisionShape>> parts;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+    std::swap(meshes, r.meshes);
+    for (size_t i = 0; i < r.colliders.size(); ++i) {
+        PhysicsCollider& c = *r.colliders[i];
+        const Transform& t = c.transform();
+        const Vector3 scale = t.lossyScale();
+        auto part = makeShape(c, scale, r);
+        if (!part) part = std::make_unique<btEmptyShape>();
+        const Quaternion rel = inv * t.rotation();
+        const Vector3 relPos = inv * (t.position() - bodyPos) + rel * Vector3::scale(c.shape().center, scale) -
+                               rb.centerOfMass;
+        compound->addChildShape(btTransform(bt(rel), bt(relPos)), part.get());
+        c.child_ = static_cast<int>(i);
+        parts.push_back(std::move(part));
+    }
+    btCollisionShape* used = compound.get();
+    std::unique_ptr<btCollisionShape> owned = std::move(compound);
+    if (r.colliders.empty()) owned = std::make_unique<btEmptyShape>(), used = owned.get();
+    body->setCollisionShape(used);
+    // The manifolds named children of the old shape.
+    if (body->getBroadphaseHandle()) {
+        world->getPairCache()->cleanProxyFromPairs(body->getBroadphaseHandle(), dispatcher.get());
+        world->updateSingleAabb(body);
+    }
+    r.shape = std::move(owned);  // after the body points at the new shape
+    r.parts = std::move(parts);
+    for (auto& mm : meshes) r.meshes.push_back(std::move(mm));
+    applyBodySettings(r);
+}
+
+void PhysicsWorld::Impl::applyBodySettings(Record& r) {
+    btRigidBody* body = r.rigid();
+    Rigidbody& rb = *r.body;
+    if (!rb.isKinematic) {
+        btVector3 inertia(0, 0, 0);
+        const float mass = std::max(rb.mass, 1e-6f);
+        if (!r.colliders.empty()) r.shape->calculateLocalInertia(mass, inertia);
+        body->setMassProps(mass, inertia);
+        body->updateInertiaTensor();
+        body->setLinearFactor(btVector3(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1));
+        body->setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
+        body->setSleepingThresholds(rb.sleepThreshold, rb.sleepThreshold);
+        if (rb.sleepThreshold <= 0) body->setActivationState(DISABLE_DEACTIVATION);
+        int flags = body->getFlags();
+        if (rb.useGravity) {
+            flags &= ~BT_DISABLE_WORLD_GRAVITY;
+            body->setFlags(flags);
+            body->setGravity(world->getGravity());
+        } else {
+            body->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity({0, 0, 0});
+        }
+    }
+    if (rb.continuousCollision && !r.colliders.empty()) {
+        btVector3 lo, hi;
+        r.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 ext = (hi - lo) * 0.5f;
+        const float smallest = std::max(0.01f, std::min(ext.x(), std::min(ext.y(), ext.z())));
+        body->setCcdMotionThreshold(smallest * 0.5f);
+        body->setCcdSweptSphereRadius(smallest * 0.8f);
+    } else {
+        body->setCcdMotionThreshold(0);
+    }
+    for (PhysicsCollider* c : r.colliders) {
+        body->setFriction(c->friction);
+        body->setRestitution(c->bounciness);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- pose sync
+
+void PhysicsWorld::Impl::syncPoses(bool stepping) {
+    const float dt = engine.time().fixedDeltaTime;
+    for (auto& rp : records) {
+        Record& r = *rp;
+        if (r.object->layer != r.layer && r.kind != Kind::Follower) {
+            // A new layer: pairs found under the old one are looked at again.
+            r.layer = r.object->layer;
+            if (r.object3d->getBroadphaseHandle())
+                world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
+            for (auto& f : records)
+                if (f->kind == Kind::Follower && f->bodyRecord == &r) f->layer = r.layer;
+        }
+        if (r.kind == Kind::Static) {
+            const Transform& t = r.object->transform();
+            if (t.localPosition == r.lp && t.localRotation == r.lr && t.localScale == r.ls && t.parent() == r.parent)
+                continue;
+            r.lp = t.localPosition;
+            r.lr = t.localRotation;
+            r.parent = t.parent();
+            if (t.localScale != r.ls) {
+                r.ls = t.localScale;
+                PhysicsCollider* c = r.colliders.front();
+                // A new size needs a new shape: leave and join again (the pair goes on under its id).
+                const uint64_t id = c->id_;
+                world->removeCollisionObject(r.object3d.get());
+                c->slot_ = nullptr;
+                std::erase_if(records, [&r](const std::unique_ptr<Record>& p) { return p.get() == &r; });
+                attach(*c);
+                c->id_ = id;
+                return syncPoses(stepping);
+            }
+            r.object3d->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
+            world->updateSingleAabb(r.object3d.get());
+            continue;
+        }
+        if (r.kind != Kind::Body) continue;
+        Rigidbody& rb = *r.body;
+        btRigidBody* body = r.rigid();
+        if (stepping && !rb.isKinematic) {
+            float* d = r.dampingFor;
+            if (d[0] != rb.drag || d[1] != rb.angularDrag || d[2] != dt) {
+                body->setDamping(dampingOf(rb.drag, dt), dampingOf(rb.angularDrag, dt));
+                d[0] = rb.drag;
+                d[1] = rb.angularDrag;
+                d[2] = dt;
+            }
+        }
+        const Transform& t = rb.transform();
+        const Vector3 pos = t.position();
+        const Quaternion rot = t.rotation();
+        const bool moved = pos != r.writtenPos || rot != r.writtenRot;
+        if (rb.isKinematic) {
+            if (!stepping && !moved) continue;
+            Vector3 target = r.movePos.value_or(pos);
+            Quaternion targetRot = r.moveRot.value_or(rot);
+            if (stepping) {
+                r.movePos.reset();
+                r.moveRot.reset();
+            }
+            btTransform pose(bt(targetRot), bt(target));
+            pose.setOrigin(pose * bt(rb.centerOfMass));
+            r.motion->setWorldTransform(pose);
+            if (!stepping || moved) {
+                body->setWorldTransform(pose);
+                world->updateSingleAabb(body);
+            }
+        } else if (moved) {
+            btTransform pose(bt(rot), bt(pos));
+            pose.setOrigin(pose * bt(rb.centerOfMass));
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+            world->updateSingleAabb(body);
+            r.writtenPos = pos;
+            r.writtenRot = rot;
+        }
+    }
+    for (auto& rp : records) {
+        Record& r = *rp;
+        if (r.kind != Kind::Follower) continue;
+        btTransform pose = r.bodyRecord->object3d->getWorldTransform() * r.followLocal;
+        if (r.bodyRecord->body->isKinematic && r.bodyRecord->motion) {
+            btTransform target;
+            r.bodyRecord->motion->getWorldTransform(target);
+            pose = target * r.followLocal;
+        }
+        r.object3d->setWorldTransform(pose);
+        if (!stepping) world->updateSingleAabb(r.object3d.get());
+    }
+}
+
+// ---------------------------------------------------------------- step and write-back
+
+void PhysicsWorld::step(float dt) {
+    Impl& m = *impl_;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    m.syncStructure();
+    m.syncPoses(true);
+    m.updateWheels(dt);
+    m.world->stepSimulation(dt, 0, dt);
+    ++m.steps;
+    m.writeBack();
+    m.collectAndDispatch();
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (auto& rp : records) {
+        Record& r = *rp;
+        if (r.kind != Kind::Body) continue;
+        Rigidbody& rb = *r.body;
+        btRigidBody* body = r.rigid();
+        btTransform pose = body->getWorldTransform();
+        if (!rb.isKinematic) {
+            if (!finite(pose) || !finite(body->getLinearVelocity()) || !finite(body->getAngularVelocity())) {
+                engine.log().warning("Physics: " + rb.gameObject().path() +
+                                     " reached a non-finite state; put back at its last finite pose and stopped");
+                pose = r.lastGood;
+                body->setWorldTransform(pose);
+                body->setInterpolationWorldTransform(pose);
+                body->setLinearVelocity({0, 0, 0});
+                body->setAngularVelocity({0, 0, 0});
+                body->clearForces();
+                world->updateSingleAabb(body);
+            } else {
+                r.lastGood = pose;
+            }
+        } else if (r.motion) {
+            r.motion->getWorldTransform(pose);
+        }
+        const Quaternion rot = ours(pose.getRotation());
+        const Vector3 pos = ours(pose.getOrigin()) - rot * rb.centerOfMass;
+        Transform& t = rb.transform();
+        rb.prevPosition_ = rb.lastPosition_;
+        rb.prevRotation_ = rb.lastRotation_;
+        if (body->isActive() || rb.isKinematic || pos != r.writtenPos || rot != r.writtenRot) {
+            t.setPosition(pos);
+            t.setRotation(rot);
+            // What the transform reads back (a parent's pose may round it) is what counts as unmoved.
+            r.writtenPos = t.position();
+            r.writtenRot = t.rotation();
+        }
+        rb.lastPosition_ = r.writtenPos;
+        rb.lastRotation_ = r.writtenRot;
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+namespace {
+
+struct Touch {
+    PairKey key;
+    PhysicsCollider* a = nullptr;  // lower id
+    PhysicsCollider* b = nullptr;
+    bool trigger = false;
+    std::vector<Collision::Contact> contacts;  // seen from a
+    btVector3 normal{0, 0, 0}, impulse{0, 0, 0}, relVel{0, 0, 0};
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::collectAndDispatch() {
+    std::vector<Touch> now;
+    const int n = dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(i);
+        Record* r0 = recordOf(mf->getBody0());
+        Record* r1 = recordOf(mf->getBody1());
+        if (!r0 || !r1) continue;
+        for (int j = 0; j < mf->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = mf->getContactPoint(j);
+            if (pt.getDistance() > 0) continue;
+            PhysicsCollider* c0 = r0->colliderAt(pt.m_index0);
+            PhysicsCollider* c1 = r1->colliderAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swap = c1->id_ < c0->id_;
+            PhysicsCollider* a = swap ? c1 : c0;
+            PhysicsCollider* b = swap ? c0 : c1;
+            const PairKey key{a->id_, b->id_};
+            auto it = std::find_if(now.begin(), now.end(), [&](const Touch& t) { return t.key == key; });
+            if (it == now.end()) {
+                Touch t;
+                t.key = key;
+                t.a = a;
+                t.b = b;
+                t.trigger = a->isTrigger || b->isTrigger;
+                now.push_back(std::move(t));
+                it = now.end() - 1;
+            }
+            // Normal on B points from B to A; seen from a it points from the other side (b) to a.
+            const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            const btVector3 point = pt.getPositionWorldOnB();
+            if (it->contacts.empty()) {
+                it->normal = nrm;
+                const btRigidBody* ba = btRigidBody::upcast(swap ? mf->getBody1() : mf->getBody0());
+                const btRigidBody* bb = btRigidBody::upcast(swap ? mf->getBody0() : mf->getBody1());
+                auto velAt = [&](const btRigidBody* rbody) {
+                    return rbody ? rbody->getVelocityInLocalPoint(point - rbody->getCenterOfMassPosition())
+                                 : btVector3(0, 0, 0);
+                };
+                it->relVel = velAt(bb) - velAt(ba);
+            }
+            it->impulse += nrm * pt.getAppliedImpulse();
+            it->contacts.push_back({vec(point), vec(nrm), pt.getDistance()});
+        }
+    }
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+
+    std::vector<PendingEvent> events;
+    std::vector<TouchState> next;
+    next.reserve(now.size());
+    size_t p = 0;
+    auto exitOf = [&](const TouchState& old) {
+        if (!old.entered) return;
+        PendingEvent ev;
+        ev.key = old.key;
+        ev.phase = 2;
+        ev.trigger = old.trigger;
+        ev.a = old.a.lock();
+        ev.b = old.b.lock();
+        events.push_back(std::move(ev));
+    };
+    for (Touch& t : now) {
+        while (p < touching.size() && touching[p].key < t.key) exitOf(touching[p++]);
+        const bool had = p < touching.size() && touching[p].key == t.key;
+        TouchState st;
+        st.key = t.key;
+        st.a = t.a->weakAs<Component>();
+        st.b = t.b->weakAs<Component>();
+        st.trigger = t.trigger;
+        st.entered = had && touching[p].entered;
+        if (had) ++p;
+        PendingEvent ev;
+        ev.key = t.key;
+        ev.phase = st.entered ? 1 : 0;
+        ev.trigger = t.trigger;
+        ev.a = st.a.lock();
+        ev.b = st.b.lock();
+        ev.contacts = std::move(t.contacts);
+        ev.normal = t.normal;
+        ev.impulse = t.impulse;
+        ev.relVel = t.relVel;
+        events.push_back(std::move(ev));
+        next.push_back(std::move(st));
+    }
+    while (p < touching.size()) exitOf(touching[p++]);
+    touching = std::move(next);
+
+    dispatching = true;
+    for (PendingEvent& ev : events) deliver(ev);
+    while (!lateExits.empty()) {
+        auto late = std::move(lateExits);
+        lateExits.clear();
+        for (PendingEvent& ev : late) deliver(ev);
+    }
+    dispatching = false;
+}
+
+void PhysicsWorld::Impl::deliver(PendingEvent& ev) {
+    auto* a = static_cast<PhysicsCollider*>(ev.a.get());
+    auto* b = static_cast<PhysicsCollider*>(ev.b.get());
+    if (ev.phase != 2) {
+        // Enter and stay need both sides still in the world (a callback before may have removed one).
+        if (!a || !b || !a->slot_ || !b->slot_) return;
+        auto it = std::lower_bound(touching.begin(), touching.end(), ev.key,
+                                   [](const TouchState& s, const PairKey& k) { return s.key < k; });
+        if (it == touching.end() || !(it->key == ev.key)) return;
+        it->entered = true;
+    }
+    if (a && !a->isDestroyed() && b) deliverSide(*a, *b, ev, true);
+    if (b && !b->isDestroyed() && a) deliverSide(*b, *a, ev, false);
+}
+
+void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& other, const PendingEvent& ev, bool sideA) {
+    std::vector<GameObject*> receivers{&self.gameObject()};
+    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+        receivers.push_back(&body->gameObject());
+    Collision col;
+    if (!ev.trigger) {
+        col.gameObject = &other.gameObject();
+        col.collider = &other;
+        col.thisCollider = &self;
+        const float s = sideA ? 1.0f : -1.0f;
+        col.relativeVelocity = vec(ev.relVel * s);
+        col.normal = vec(ev.normal * s);
+        col.impulse = vec(ev.impulse * s);
+        col.contacts = ev.contacts;
+        if (!sideA)
+            for (auto& c : col.contacts) c.normal = {-c.normal.x, -c.normal.y, -c.normal.z};
+    }
+    for (GameObject* go : receivers) {
+        if (go->isDestroyed()) continue;
+        for (auto& c : std::vector<std::shared_ptr<Component>>(go->components())) {
+            if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
+            try {
+                if (ev.trigger) {
+                    if (ev.phase == 0) c->OnTriggerEnter(other);
+                    if (ev.phase == 1) c->OnTriggerStay(other);
+                    if (ev.phase == 2) c->OnTriggerExit(other);
+                } else {
+                    if (ev.phase == 0) c->OnCollisionEnter(col);
+                    if (ev.phase == 1) c->OnCollisionStay(col);
+                    if (ev.phase == 2) c->OnCollisionExit(col);
+                }
+            } catch (const std::exception& e) {
+                engine.log().error(c->className() + (ev.trigger ? ".OnTrigger" : ".OnCollision") + " on " +
+                                   go->path() + ": " + e.what());
+            } catch (...) {
+                engine.log().error(c->className() + (ev.trigger ? ".OnTrigger" : ".OnCollision") + " on " +
+                                   go->path() + ": unknown error");
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::endPairsOf(PhysicsCollider& c) {
+    std::vector<PendingEvent> exits;
+    std::erase_if(touching, [&](const TouchState& s) {
+        if (s.key.a != c.id_ && s.key.b != c.id_) return false;
+        if (s.entered) {
+            PendingEvent ev;
+            ev.key = s.key;
+            ev.phase = 2;
+            ev.trigger = s.trigger;
+            ev.a = s.a.lock();
+            ev.b = s.b.lock();
+            exits.push_back(std::move(ev));
+        }
+        return true;
+    });
+    if (exits.empty()) return;
+    if (dispatching) {
+        for (auto& e : exits) lateExits.push_back(std::move(e));
+        return;
+    }
+    for (auto& e : exits) deliver(e);
+}
+
+bool PhysicsWorld::touching(const PhysicsCollider& a, const PhysicsCollider& b) const {
+    const PairKey key{std::min(a.id_, b.id_), std::max(a.id_, b.id_)};
+    if (!a.slot_ || !b.slot_) return false;
+    return std::any_of(impl_->touching.begin(), impl_->touching.end(), [&](const TouchState& s) { return s.key == key; });
+}
+
+bool PhysicsWorld::touching(GameObject& a, GameObject& b) const {
+    auto ca = a.getComponentsInChildren<PhysicsCollider>(true);
+    auto cb = b.getComponentsInChildren<PhysicsCollider>(true);
+    for (PhysicsCollider* x : ca)
+        for (PhysicsCollider* y : cb)
+            if (x != y && touching(*x, *y)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct QueryFilter {
+    uint32_t mask = kAllLayers;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+    const Record* skipBody = nullptr;  // a body and its trigger parts
+    bool accepts(const btCollisionObject* o) const {
+        const Record* r = recordOf(o);
+        if (!r) return false;
+        if (skipBody && (r == skipBody || r->bodyRecord == skipBody)) return false;
+        if (r->trigger && triggers == QueryTriggers::Ignore) return false;
+        return (mask >> (r->layer & 31)) & 1u;
+    }
+};
+
+RaycastHit hitOf(const btCollisionObject* o, int child, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit h;
+    const Record* r = recordOf(o);
+    h.collider = r ? r->colliderAt(child) : nullptr;
+    h.rigidbody = r ? r->body : nullptr;
+    h.point = ours(point);
+    h.normal = ours(normal.length2() > 0 ? normal.normalized() : normal);
+    h.distance = distance;
+    return h;
+}
+
+class RayCollector : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const QueryFilter& f, const btVector3& from, const btVector3& to, float length)
+        : filter_(f), from_(from), to_(to), length_(length) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_collisionObject;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        hits.push_back(hitOf(o, child, from_.lerp(to_, r.m_hitFraction), n, r.m_hitFraction * length_));
+        m_collisionObject = o;
+        return m_closestHitFraction;  // keep looking: every hit is wanted
+    }
+    std::vector<RaycastHit> hits;
+
+private:
+    QueryFilter filter_;
+    btVector3 from_, to_;
+    float length_;
+};
+
+class SweepCollector : public btCollisionWorld::ConvexResultCallback {
+public:
+    SweepCollector(const QueryFilter& f, float length) : filter_(f), length_(length) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_hitCollisionObject;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        hits.push_back(hitOf(o, child, r.m_hitPointLocal, n, r.m_hitFraction * length_));
+        return m_closestHitFraction;
+    }
+    std::vector<RaycastHit> hits;
+
+private:
+    QueryFilter filter_;
+    float length_;
+};
+
+bool validRay(const Vector3& origin, const Vector3& dir, float maxDistance) {
+    auto ok = [](const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    return ok(origin) && ok(dir) && dir.sqrMagnitude() > 0 && maxDistance > 0 && !std::isnan(maxDistance);
+}
+
+void sortHits(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // One hit per collider (a mesh reports every triangle crossed): the nearest.
+    std::vector<RaycastHit> out;
+    for (auto& h : hits)
+        if (std::none_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.collider; }))
+            out.push_back(h);
+    hits = std::move(out);
+}
+
+std::vector<RaycastHit> rayHits(PhysicsWorld::Impl& m, const Vector3& origin, const Vector3& direction, float maxDistance,
+                                const QueryFilter& f) {
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    const btVector3 from = bt(origin);
+    const btVector3 to = from + bt(direction.normalized()) * length;
+    RayCollector cb(f, from, to, length);
+    m.world->rayTest(from, to, cb);
+    sortHits(cb.hits);
+    return cb.hits;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggers triggers) {
+    if (!validRay(origin, direction, maxDistance)) return {};
+    impl_->syncStructure();
+    impl_->syncPoses(false);
+    return rayHits(*impl_, origin, direction, maxDistance, QueryFilter{layerMask, triggers, nullptr});
+}
+
+bool PhysicsWorld::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, QueryTriggers triggers) {
+    auto hits = raycastAll(origin, direction, maxDistance, layerMask, triggers);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                                    float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+    if (!validRay(origin, direction, maxDistance) || !(radius > 0) || !std::isfinite(radius)) return {};
+    impl_->syncStructure();
+    impl_->syncPoses(false);
+    const float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    btSphereShape sphere(radius);
+    const btVector3 from = bt(origin);
+    const btVector3 to = from + bt(direction.normalized()) * length;
+    SweepCollector cb(QueryFilter{layerMask, triggers, nullptr}, length);
+    impl_->world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                  btTransform(btQuaternion::getIdentity(), to), cb);
+    sortHits(cb.hits);
+    return cb.hits;
+}
+
+bool PhysicsWorld::sphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
+    auto hits = sphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+// ---------------------------------------------------------------- continuous collision
+
+namespace {
+
+class CcdCollector : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    CcdCollector(btCollisionObject* me, btOverlappingPairCache* pairs, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == me_ || other->hasContactResponse() == false) return false;
+        return pairs_->needsBroadphaseCollision(proxy, me_->getBroadphaseHandle());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitCollisionObject == me_) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+private:
+    btCollisionObject* me_;
+    btOverlappingPairCache* pairs_;
+};
+
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+    std::vector<btRigidBody*> rest;
+    rest.reserve(m_nonStaticRigidBodies.size());
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        const btScalar threshold = body->getCcdSquareMotionThreshold();
+        if (!body->isActive() || body->isStaticOrKinematicObject() || threshold == 0 ||
+            body->getCollisionShape()->isConvex()) {
+            rest.push_back(body);
+            continue;
+        }
+        btTransform predicted;
+        body->predictIntegratedTransform(dt, predicted);
+        const btVector3 from = body->getWorldTransform().getOrigin();
+        if ((predicted.getOrigin() - from).length2() <= threshold) {
+            rest.push_back(body);
+            continue;
+        }
+        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        CcdCollector hit(body, getBroadphase()->getOverlappingPairCache(), from, predicted.getOrigin());
+        btTransform start(predicted.getRotation(), from);
+        convexSweepTest(&sphere, start, predicted, hit, getDispatchInfo().m_allowedCcdPenetration);
+        if (!hit.hasHit() || hit.m_closestHitFraction >= 1) {
+            rest.push_back(body);
+            continue;
+        }
+        body->setHitFraction(hit.m_closestHitFraction);
+        body->predictIntegratedTransform(dt * body->getHitFraction(), predicted);
+        body->setHitFraction(0);
+        body->proceedToTransform(predicted);
+    }
+    if (!rest.empty()) integrateTransformsInternal(rest.data(), static_cast<int>(rest.size()), dt);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- wheels
+
+void PhysicsWorld::Impl::updateWheels(float dt) {
+    for (auto& rp : records) {
+        Record& r = *rp;
+        if (r.kind != Kind::Body || r.wheels.empty() || r.body->isKinematic) continue;
+        btRigidBody* body = r.rigid();
+        int groundedCount = 0;
+        // First pass: rays and suspension; the tyre forces need every wheel's load.
+        struct Contact {
+            WheelCollider* w;
+            float load;
+            btVector3 point, normal, up;
+        };
+        std::vector<Contact> contacts;
+        for (WheelCollider* w : r.wheels) {
+            const Transform& t = w->transform();
+            const btVector3 anchor = bt(t.transformPoint(w->center));
+            const btVector3 up = bt(t.up());
+            const float reach = w->suspensionDistance + w->radius;
+            QueryFilter f{static_cast<uint32_t>(w->layerMask), QueryTriggers::Ignore, &r};
+            RayCollector cb(f, anchor, anchor - up * reach, reach);
+            world->rayTest(anchor, anchor - up * reach, cb);
+            sortHits(cb.hits);
+            const float before = w->compression_;
+            if (cb.hits.empty()) {
+                w->grounded_ = false;
+                w->compression_ = 0;
+                continue;
+            }
+            const RaycastHit& h = cb.hits.front();
+            const float compression = std::clamp(reach - h.distance, 0.0f, w->suspensionDistance);
+            const float rest = w->suspensionDistance * (1.0f - w->suspensionSpring.targetPosition);
+            const float speed = (compression - before) / dt;
+            float load = w->suspensionSpring.spring * (compression - rest) + w->suspensionSpring.damper * speed;
+            // Bottoming out: the travel ends, the tyre carries what the spring cannot.
+            if (h.distance < w->radius) load += w->suspensionSpring.spring * (w->radius - h.distance) * 4.0f;
+            load = std::max(0.0f, load);
+            w->compression_ = compression;
+            w->grounded_ = true;
+            w->hit_ = WheelHit{};
+            w->hit_.point = h.point;
+            w->hit_.normal = h.normal;
+            w->hit_.collider = h.collider;
+            w->hit_.force = load;
+            body->applyForce(up * load, anchor - body->getCenterOfMassPosition());
+            contacts.push_back({w, load, bt(h.point), bt(h.normal), up});
+            ++groundedCount;
+        }
+        const float massShare = groundedCount > 0 ? (1.0f / body->getInvMass()) / groundedCount : 0.0f;
+        for (WheelCollider* w : r.wheels) {
+            const float inertia = std::max(0.05f, 0.5f * w->mass * w->radius * w->radius);
+            auto c = std::find_if(contacts.begin(), contacts.end(), [w](const Contact& k) { return k.w == w; });
+            if (c == contacts.end()) {
+                // In the air: the motor spins the wheel, brake and damping slow it.
+                w->spin_ += (w->motorTorque / inertia) * dt;
+                const float slow = (w->brakeTorque / inertia + w->wheelDampingRate * std::fabs(w->spin_)) * dt;
+                w->spin_ = std::fabs(w->spin_) <= slow ? 0.0f : w->spin_ - std::copysign(slow, w->spin_);
+                w->rpm_ = w->spin_ * 60.0f / (2.0f * mathf::kPi);
+                w->spinAngle_ = std::fmod(w->spinAngle_ + w->spin_ * dt, 2.0f * mathf::kPi);
+                continue;
+            }
+            const Transform& t = w->transform();
+            const Quaternion steer = t.rotation() * Quaternion::euler(0, w->steerAngle, 0);
+            btVector3 fwd = bt(steer * Vector3::forward());
+            const btVector3 n = c->normal;
+            fwd = fwd - n * fwd.dot(n);
+            if (fwd.length2() < 1e-8f) continue;
+            fwd.normalize();
+            const btVector3 side = n.cross(fwd).normalized() * -1.0f;  // to the wheel's right (left-handed frame)
+            const btVector3 rel = c->point - body->getCenterOfMassPosition();
+            btVector3 v = body->getVelocityInLocalPoint(rel);
+            if (const Record* g = w->hit_.collider ? static_cast<const Record*>(w->hit_.collider->slot_) : nullptr)
+                if (const btRigidBody* gb = g->rigid(); gb && g->kind == Kind::Body)
+                    v -= gb->getVelocityInLocalPoint(c->point - gb->getCenterOfMassPosition());
+            const float vLong = v.dot(fwd);
+            const float vLat = v.dot(side);
+            // Along the wheel: drive, then brake no harder than stopping within this step.
+            float fx = w->motorTorque / w->radius;
+            const float stopForce = massShare * std::fabs(vLong + fx / std::max(massShare, 1e-3f) * dt) / dt;
+            const float brake = std::min(w->brakeTorque / w->radius, stopForce);
+            if (w->brakeTorque > 0) fx -= std::copysign(brake, vLong + fx / std::max(massShare, 1e-3f) * dt);
+            const float longSlip = std::fabs(fx) / std::max(1.0f, c->load);
+            const float gripLong = w->forwardFriction.evaluate(longSlip) * c->load;
+            fx = std::clamp(fx, -gripLong, gripLong);
+            // Across: cancel the sideways slide within the step, as far as the tyre grips.
+            const float slipAngle = std::fabs(vLat) / std::max(1.0f, std::fabs(vLong));
+            const float gripLat = w->sidewaysFriction.evaluate(slipAngle) * c->load;
+            float fy = std::clamp(-vLat * massShare / dt, -gripLat, gripLat);
+            const btVector3 force = fwd * fx + side * fy;
+            body->applyForce(force, rel);
+            w->hit_.forwardDir = ours(fwd);
+            w->hit_.sidewaysDir = ours(side);
+            w->spin_ = vLong / w->radius;
+            w->hit_.forwardSlip = (w->spin_ * w->radius - vLong) / std::max(1.0f, std::fabs(vLong));
+            w->hit_.sidewaysSlip = vLat / std::max(1.0f, std::fabs(vLong));
+            w->rpm_ = w->spin_ * 60.0f / (2.0f * mathf::kPi);
+            w->spinAngle_ = std::fmod(w->spinAngle_ + w->spin_ * dt, 2.0f * mathf::kPi);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- checksum
+
+uint64_t PhysicsWorld::checksum() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    auto mixVec = [&](const btVector3& v) {
+        const float f[3] = {v.x(), v.y(), v.z()};
+        mix(f, sizeof f);
+    };
+    for (auto& r : impl_->records) {
+        if (r->kind != Kind::Body) continue;
+        const btRigidBody* b = r->rigid();
+        const btTransform& t = b->getWorldTransform();
+        mixVec(t.getOrigin());
+        const btQuaternion q = t.getRotation();
+        const float qf[4] = {q.x(), q.y(), q.z(), q.w()};
+        mix(qf, sizeof qf);
+        mixVec(b->getLinearVelocity());
+        mixVec(b->getAngularVelocity());
+        for (const WheelCollider* w : r->wheels) {
+            const float wf[2] = {w->spin_, w->compression_};
+            mix(wf, sizeof wf);
+        }
+    }
+    return h;
+}
+
+std::string PhysicsWorld::checksumText() const {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(checksum()));
+    return buf;
+}
+
+}  // namespace engine

@@ -1,0 +1,431 @@
+#include "platform/components/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/components/physics/box_collider.h"
+#include "platform/components/physics/capsule_collider.h"
+#include "platform/components/physics/mesh_collider.h"
+#include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/sphere_collider.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::PhysicsWorld;
+using engine::Rigidbody;
+using engine::SphereCollider;
+using engine::Vector3;
+
+/// Counts the trigger and collision callbacks it gets, by phase and other object; may act on an enter.
+class EventLog : public engine::Component {
+public:
+    /// "trigger enter:Zone", "collision stay:Ground", ...; shared so a test can read it after a destroy.
+    std::shared_ptr<std::map<std::string, int>> counts = std::make_shared<std::map<std::string, int>>();
+    std::vector<std::string> order;
+    std::function<void(EventLog&)> onEnter;
+    float lastImpact = 0;
+    std::string lastOwnCollider;
+
+    int count(const std::string& what) const {
+        auto it = counts->find(what);
+        return it == counts->end() ? 0 : it->second;
+    }
+    void OnTriggerEnter(engine::Collider& o) override { note("trigger enter", o); }
+    void OnTriggerStay(engine::Collider& o) override { note("trigger stay", o); }
+    void OnTriggerExit(engine::Collider& o) override { note("trigger exit", o); }
+    void OnCollisionEnter(engine::Collision& c) override {
+        lastImpact = std::sqrt(c.relativeVelocity.x * c.relativeVelocity.x + c.relativeVelocity.y * c.relativeVelocity.y +
+                               c.relativeVelocity.z * c.relativeVelocity.z);
+        lastOwnCollider = c.thisCollider ? c.thisCollider->gameObject().name : "";
+        note("collision enter", *c.collider);
+    }
+    void OnCollisionStay(engine::Collision& c) override { note("collision stay", *c.collider); }
+    void OnCollisionExit(engine::Collision& c) override { note("collision exit", *c.collider); }
+
+private:
+    void note(const std::string& what, engine::Collider& other) {
+        ++(*counts)[what + ":" + other.gameObject().name];
+        if (order.empty() || order.back() != what) order.push_back(what);
+        if (what.ends_with("enter") && onEnter) onEnter(*this);
+    }
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    engine::Engine e;
+    PhysicsWorld& world = PhysicsWorld::of(e);
+
+    GameObject* box(const std::string& name, Vector3 pos, Vector3 size, bool dynamic, float mass = 1) {
+        GameObject* go = e.createObject(name);
+        go->transform().setPosition(pos);
+        if (dynamic) go->addComponent<Rigidbody>()->mass = mass;
+        go->addComponent<BoxCollider>()->size = size;
+        refreshAll(go);
+        return go;
+    }
+    GameObject* sphere(const std::string& name, Vector3 pos, float radius, bool dynamic) {
+        GameObject* go = e.createObject(name);
+        go->transform().setPosition(pos);
+        if (dynamic) go->addComponent<Rigidbody>();
+        go->addComponent<SphereCollider>()->radius = radius;
+        refreshAll(go);
+        return go;
+    }
+    GameObject* ground(float friction = 0.6f, float bounciness = 0) {
+        GameObject* g = box("Ground", {0, -0.5f, 0}, {200, 1, 200}, false);
+        auto* c = g->getComponent<BoxCollider>();
+        c->friction = friction;
+        c->bounciness = bounciness;
+        c->refresh();
+        return g;
+    }
+    /// Sizes set after addComponent need the collider to join again.
+    static void refreshAll(GameObject* go) {
+        for (auto* c : go->getComponents<engine::PhysicsCollider>()) c->refresh();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) e.frame(0.02f);
+    }
+    int logLines(const std::string& fragment) {
+        int n = 0;
+        for (const auto& l : e.log().lines())
+            if (l.text.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(PhysicsWorldTest, ABoxAtRestOnTheGroundStaysPutAndSleeps) {
+    ground();
+    GameObject* b = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+    auto* log = b->addComponent<EventLog>();
+    steps(25);
+    const Vector3 settled = b->transform().position();
+    steps(150);
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(Vector3::distance(settled, b->transform().position()), 1e-3f) << "the box jitters";
+    EXPECT_TRUE(b->getComponent<Rigidbody>()->isSleeping());
+    EXPECT_EQ(log->count("collision enter:Ground"), 1);
+    EXPECT_EQ(log->count("collision exit:Ground"), 0) << "a resting contact must not flicker";
+}
+
+TEST_F(PhysicsWorldTest, ADroppedSphereLandsWhenFreeFallSaysItShould) {
+    ground();
+    GameObject* s = sphere("Ball", {0, 5.5f, 0}, 0.5f, true);
+    int landedAt = -1;
+    auto* log = s->addComponent<EventLog>();
+    for (int i = 1; i <= 100 && landedAt < 0; ++i) {
+        steps(1);
+        if (log->count("collision enter:Ground") > 0) landedAt = i;
+    }
+    const float expected = std::sqrt(2 * 5.0f / 9.81f);  // 1.0096 s
+    ASSERT_GT(landedAt, 0);
+    EXPECT_NEAR(landedAt * 0.02f, expected, 0.045f);
+}
+
+struct BounceCase {
+    const char* name;
+    float bounciness;
+    float minRebound, maxRebound;  // fraction of the drop height reached after the first impact
+};
+
+class BounceTest : public PhysicsWorldTest, public ::testing::WithParamInterface<BounceCase> {};
+
+TEST_P(BounceTest, ReboundFollowsBounciness) {
+    const BounceCase& c = GetParam();
+    ground(0.6f, c.bounciness);
+    GameObject* s = sphere("Ball", {0, 3.5f, 0}, 0.5f, true);
+    auto* col = s->getComponent<SphereCollider>();
+    col->bounciness = c.bounciness;
+    col->refresh();
+    auto* log = s->addComponent<EventLog>();
+    float peak = 0;
+    for (int i = 0; i < 150; ++i) {
+        steps(1);
+        if (log->count("collision enter:Ground") >= 1 && log->count("collision exit:Ground") >= 1)
+            peak = std::max(peak, s->transform().position().y - 0.5f);
+        if (log->count("collision enter:Ground") >= 2) break;
+    }
+    EXPECT_GE(peak / 3.0f, c.minRebound);
+    EXPECT_LE(peak / 3.0f, c.maxRebound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounciness, BounceTest,
+                         ::testing::Values(BounceCase{"Dead", 0, 0, 0.02f}, BounceCase{"Elastic", 1, 0.85f, 1.05f}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct SlopeCase {
+    const char* name;
+    float friction;
+    float slopeDegrees;
+    bool slides;
+};
+
+class SlopeTest : public PhysicsWorldTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(SlopeTest, FrictionHoldsOrLetsGoAsTheCoefficientSays) {
+    const SlopeCase& c = GetParam();
+    GameObject* slope = e.createObject("Slope");
+    slope->transform().setRotation(engine::Quaternion::euler(c.slopeDegrees, 0, 0));
+    auto* sc = slope->addComponent<BoxCollider>();
+    sc->size = {20, 1, 40};
+    sc->friction = c.friction;
+    sc->refresh();
+    const Vector3 up = slope->transform().up();
+    GameObject* b = box("Crate", up * 1.0f, {1, 1, 1}, true);
+    b->transform().setRotation(slope->transform().rotation());
+    auto* bc = b->getComponent<BoxCollider>();
+    bc->friction = c.friction;
+    bc->refresh();
+    steps(20);
+    const Vector3 start = b->transform().position();
+    steps(50);
+    const float moved = Vector3::distance(start, b->transform().position());
+    if (c.slides)
+        EXPECT_GT(moved, 0.5f);
+    else
+        EXPECT_LT(moved, 0.02f);
+}
+
+// tan(20°) = 0.36 and tan(35°) = 0.70: the crate holds while the friction exceeds the slope's tangent.
+INSTANTIATE_TEST_SUITE_P(Slopes, SlopeTest,
+                         ::testing::Values(SlopeCase{"GripOnGentle", 0.8f, 20, false},
+                                           SlopeCase{"IceOnGentle", 0.1f, 20, true},
+                                           SlopeCase{"GripOnSteep", 0.5f, 35, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+class TriggerCrossingTest : public PhysicsWorldTest {
+protected:
+    GameObject* zone = nullptr;
+    GameObject* rider = nullptr;
+    EventLog* zoneLog = nullptr;
+    EventLog* riderLog = nullptr;
+    void SetUp() override {
+        zone = box("Zone", {0, 0, 0}, {2, 2, 2}, false);
+        auto* zc = zone->getComponent<BoxCollider>();
+        zc->isTrigger = true;
+        zc->refresh();
+        zoneLog = zone->addComponent<EventLog>();
+        rider = sphere("Rider", {-5, 0, 0}, 0.25f, true);
+        auto* rb = rider->getComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->setVelocity({5, 0, 0});
+        riderLog = rider->addComponent<EventLog>();
+    }
+};
+
+TEST_F(TriggerCrossingTest, ABodyPassingThroughGivesOneEnterStaysAndOneExit) {
+    steps(150);  // 3 s at 5 m/s: well past the zone
+    EXPECT_EQ(zoneLog->count("trigger enter:Rider"), 1);
+    EXPECT_EQ(zoneLog->count("trigger exit:Rider"), 1);
+    // 2.5 m of overlap at 5 m/s is half a second: about 25 steps, the first one being the enter.
+    EXPECT_NEAR(zoneLog->count("trigger stay:Rider"), 24, 2);
+    EXPECT_EQ(riderLog->count("trigger enter:Zone"), 1);
+    EXPECT_EQ(riderLog->count("trigger exit:Zone"), 1);
+    EXPECT_EQ(zoneLog->order, (std::vector<std::string>{"trigger enter", "trigger stay", "trigger exit"}));
+    EXPECT_GT(rider->transform().position().x, 5) << "a trigger must not stop the body";
+}
+
+TEST_F(TriggerCrossingTest, ABodyDestroyedInsideEndsWithOneExit) {
+    steps(60);  // inside by now
+    ASSERT_EQ(zoneLog->count("trigger enter:Rider"), 1);
+    e.destroy(rider);
+    steps(60);
+    EXPECT_EQ(zoneLog->count("trigger exit:Rider"), 1);
+    EXPECT_EQ(zoneLog->count("trigger enter:Rider"), 1);
+}
+
+TEST_F(TriggerCrossingTest, ACallbackThatDestroysItsOwnObjectOrDeactivatesTheOtherIsSafe) {
+    riderLog->onEnter = [this](EventLog& self) {
+        e.destroy(&self.gameObject());
+        zone->setActive(false);
+    };
+    auto riderCounts = riderLog->counts;
+    steps(100);
+    EXPECT_EQ(zoneLog->count("trigger enter:Rider"), 1);
+    EXPECT_EQ(zoneLog->count("trigger exit:Rider"), 0) << "an inactive object gets no callbacks";
+    EXPECT_EQ((*riderCounts)["trigger exit:Zone"], 1) << "the deactivated zone ends the pair for the rider";
+    EXPECT_EQ(e.find("Rider"), nullptr);
+}
+
+TEST_F(TriggerCrossingTest, LoadingASceneFromACallbackIsSafe) {
+    riderLog->onEnter = [this](EventLog&) {
+        const std::string err = e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/drop.json", 1);
+        ASSERT_EQ(err, "");
+    };
+    steps(100);
+    EXPECT_NE(e.find("Ball"), nullptr);
+}
+
+TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThrough) {
+    GameObject* g = ground();
+    g->layer = 8;
+    g->getComponent<BoxCollider>()->refresh();
+    world.setLayersCollide(8, 9, false);
+    GameObject* ghost = sphere("Ghost", {0, 2, 0}, 0.5f, true);
+    ghost->layer = 9;
+    ghost->getComponent<SphereCollider>()->refresh();
+    GameObject* solid = sphere("Solid", {3, 2, 0}, 0.5f, true);
+    steps(100);
+    EXPECT_LT(ghost->transform().position().y, -5);
+    EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, RayCastsSeeTriggersOnlyWhenAsked) {
+    ground();
+    GameObject* zone = box("Zone", {0, 2, 0}, {2, 1, 2}, false);
+    auto* zc = zone->getComponent<BoxCollider>();
+    zc->isTrigger = true;
+    zc->refresh();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 10, 0}, {0, -1, 0}, 100, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+    EXPECT_NEAR(hit.distance, 10, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    ASSERT_TRUE(world.raycast({0, 10, 0}, {0, -1, 0}, 100, hit, engine::kAllLayers, engine::QueryTriggers::Collide));
+    EXPECT_EQ(hit.collider->gameObject().name, "Zone");
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    auto all = world.raycastAll({0, 10, 0}, {0, -1, 0}, 100, engine::kAllLayers, engine::QueryTriggers::Collide);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].collider->gameObject().name, "Ground");
+    EXPECT_FALSE(world.raycast({0, 10, 0}, {0, -1, 0}, 5, hit)) << "out of reach";
+    EXPECT_FALSE(world.raycast({0, 10, 0}, {0, -1, 0}, 100, hit, ~1u)) << "ground's layer masked out";
+    // A move since the last step is seen at once.
+    zone->transform().setPosition({50, 2, 0});
+    ASSERT_TRUE(world.raycast({50, 10, 0}, {0, -1, 0}, 100, hit, engine::kAllLayers, engine::QueryTriggers::Collide));
+    EXPECT_EQ(hit.collider->gameObject().name, "Zone");
+}
+
+TEST_F(PhysicsWorldTest, SphereCastsHitWhatARayWouldMiss) {
+    box("Post", {0.6f, 0, 5}, {0.2f, 4, 0.2f}, false);
+    engine::RaycastHit hit;
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    ASSERT_TRUE(world.sphereCast({0, 0, 0}, 0.6f, {0, 0, 1}, 20, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "Post");
+    EXPECT_LT(hit.distance, 5);
+}
+
+TEST_F(PhysicsWorldTest, ChildCollidersFormOneBodyAndEventsNameTheChildThatTouched) {
+    ground();
+    GameObject* cart = e.createObject("Cart");
+    cart->transform().setPosition({0, 3, 0});
+    cart->addComponent<Rigidbody>()->mass = 10;
+    auto* log = cart->addComponent<EventLog>();
+    GameObject* low = e.createObject("Low");
+    low->transform().setParent(&cart->transform(), false);
+    low->transform().localPosition = {0, -1, 0};
+    low->addComponent<BoxCollider>()->size = {2, 0.5f, 2};
+    refreshAll(low);
+    GameObject* high = e.createObject("High");
+    high->transform().setParent(&cart->transform(), false);
+    high->transform().localPosition = {0, 1, 0};
+    high->addComponent<SphereCollider>()->radius = 0.5f;
+    steps(150);
+    EXPECT_EQ(world.counts().bodies, 1);
+    EXPECT_EQ(log->count("collision enter:Ground"), 1);
+    EXPECT_EQ(log->lastOwnCollider, "Low");
+    EXPECT_NEAR(high->transform().position().y, low->transform().position().y + 2, 1e-3f) << "children move together";
+}
+
+TEST_F(PhysicsWorldTest, AMeshRampCarriesABallUpItsSlope) {
+    GameObject* ramp = e.createObject("Ramp");
+    auto* mesh = ramp->addComponent<engine::MeshCollider>();
+    // A 10 m long wedge face rising 2 m along +z, 4 m wide.
+    mesh->vertices = {{-2, 0, 0}, {2, 0, 0}, {2, 2, 10}, {-2, 0, 0}, {2, 2, 10}, {-2, 2, 10}};
+    mesh->refresh();
+    GameObject* s = sphere("Ball", {0, 1.5f, 5}, 0.3f, true);
+    steps(50);
+    EXPECT_GT(s->transform().position().y, 0.9f) << "the ball rests on the slope, not under it";
+    EXPECT_LT(s->transform().position().z, 5) << "and rolls down it";
+}
+
+TEST_F(PhysicsWorldTest, AFastSmallBodyDoesNotTunnelThroughAThinWall) {
+    box("Wall", {0, 0, 10}, {10, 10, 0.05f}, false);
+    GameObject* s = sphere("Bolt", {0, 0, 0}, 0.1f, true);
+    auto* rb = s->getComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->continuousCollision = true;
+    s->getComponent<SphereCollider>()->refresh();
+    rb->setVelocity({0, 0, 40});
+    steps(30);
+    EXPECT_LT(s->transform().position().z, 10);
+}
+
+TEST_F(PhysicsWorldTest, NonFiniteInputIsRejectedAndANonFiniteStateIsPutBack) {
+    GameObject* s = sphere("Ball", {0, 2, 0}, 0.5f, true);
+    auto* rb = s->getComponent<Rigidbody>();
+    rb->useGravity = false;
+    steps(2);
+    const float nan = std::nanf("");
+    for (Vector3 bad : {Vector3{nan, 0, 0}, Vector3{0, INFINITY, 0}, Vector3{0, 0, -INFINITY}}) {
+        rb->setVelocity(bad);
+        rb->addForce(bad);
+        rb->addTorque(bad);
+    }
+    EXPECT_EQ(logLines("is not finite; ignored"), 9);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    // Two finite forces whose sum overflows: the body would leave for infinity.
+    rb->addForce({3e38f, 0, 0});
+    rb->addForce({3e38f, 0, 0});
+    steps(1);
+    EXPECT_EQ(logLines("reached a non-finite state"), 1);
+    EXPECT_NEAR(s->transform().position().x, 0, 1e-4f);
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    steps(5);
+    EXPECT_EQ(logLines("reached a non-finite state"), 1);
+    EXPECT_TRUE(std::isfinite(s->transform().position().x));
+}
+
+TEST_F(PhysicsWorldTest, MovingTheTransformTeleportsTheBody) {
+    ground();
+    GameObject* b = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+    steps(10);
+    b->transform().setPosition({20, 0.5f, 0});
+    steps(10);
+    EXPECT_NEAR(b->transform().position().x, 20, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, AKinematicBodyPushesADynamicOne) {
+    ground(0.0f);
+    GameObject* pusher = box("Pusher", {-2, 0.5f, 0}, {1, 1, 1}, true);
+    pusher->getComponent<Rigidbody>()->isKinematic = true;
+    pusher->getComponent<Rigidbody>()->setEnabled(false);
+    pusher->getComponent<Rigidbody>()->setEnabled(true);
+    GameObject* crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+    for (int i = 0; i < 50; ++i) {
+        pusher->getComponent<Rigidbody>()->movePosition({-2 + 0.05f * (i + 1), 0.5f, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(pusher->transform().position().x, 0.5f, 1e-3f);
+    EXPECT_GT(crate->transform().position().x, 0.9f);
+}
+
+TEST_F(PhysicsWorldTest, ChecksumsMatchForTheSameRunAndDifferForAnother) {
+    auto run = [](float push) {
+        engine::Engine eng;
+        PhysicsWorld& w = PhysicsWorld::of(eng);
+        GameObject* g = eng.createObject("Ground");
+        g->transform().setPosition({0, -0.5f, 0});
+        g->addComponent<BoxCollider>()->size = {50, 1, 50};
+        g->getComponent<BoxCollider>()->refresh();
+        for (int i = 0; i < 5; ++i) {
+            GameObject* b = eng.createObject("Crate");
+            b->transform().setPosition({i * 0.3f, 1.0f + i * 1.1f, 0});
+            b->addComponent<Rigidbody>();
+            b->addComponent<BoxCollider>();
+        }
+        eng.findObjectOfType<Rigidbody>()->setVelocity({push, 0, 0});
+        for (int i = 0; i < 100; ++i) eng.frame(0.02f);
+        return w.checksum();
+    };
+    EXPECT_EQ(run(1), run(1));
+    EXPECT_NE(run(1), run(1.001f));
+}
+
+}  // namespace
