@@ -1,5 +1,7 @@
 #include "platform/components/physics/physics_collider.h"
 
+#include <cstdio>
+
 #include "platform/components/physics/physics_world.h"
 #include "platform/components/physics/rigidbody.h"
 #include "platform/engine/engine.h"
@@ -41,8 +43,14 @@ void PhysicsCollider::OnEnable() { PhysicsWorld::of(engine()).colliderEnabled(*t
 
 void PhysicsCollider::OnDisable() { PhysicsWorld::of(engine()).colliderDisabled(*this); }
 
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 FieldError checkNonNegative(const float& v) {
-    if (v < 0) return "expected a size of 0 or more, found " + std::to_string(v);
+    if (v < 0) return "expected a size of 0 or more, found " + numberText(v);
     return std::nullopt;
 }
 

@@ -49,6 +49,8 @@ private:
     bool pending_ = false;  // waiting to be attached at the next sync
 };
 
+/// A number as a short text for messages ("-2", "0.5").
+std::string numberText(double v);
 /// Checks shared by the collider fields: sizes and radii that may not be negative.
 FieldError checkNonNegative(const float& v);
 FieldError checkNonNegativeVector(const Vector3& v);

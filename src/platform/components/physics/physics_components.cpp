@@ -19,12 +19,12 @@ namespace engine {
 namespace {
 
 FieldError checkPositive(const float& v) {
-    if (!(v > 0)) return "expected more than 0, found " + std::to_string(v);
+    if (!(v > 0)) return "expected more than 0, found " + numberText(v);
     return std::nullopt;
 }
 
 FieldError checkAxis(const int& v) {
-    if (v < 0 || v > 2) return "expected an axis 0 (x), 1 (y) or 2 (z), found " + std::to_string(v);
+    if (v < 0 || v > 2) return "expected an axis 0 (x), 1 (y) or 2 (z), found " + numberText(v);
     return std::nullopt;
 }
 
@@ -96,9 +96,18 @@ FieldError checkTriangles(const std::vector<int>& t) {
 }  // namespace
 }  // namespace engine
 
+namespace engine {
+namespace {
+FieldError checkVertices(const std::vector<Vector3>& v) {
+    if (v.size() < 3) return "a mesh needs at least one triangle, found " + std::to_string(v.size()) + " vertices";
+    return std::nullopt;
+}
+}  // namespace
+}  // namespace engine
+
 KICKSTAND_COMPONENT(MeshCollider) {
     engine::colliderFields(c);
-    c.field("vertices", &MeshCollider::vertices).field("triangles", &MeshCollider::triangles, &engine::checkTriangles);
+    c.field("vertices", &MeshCollider::vertices, &engine::checkVertices).field("triangles", &MeshCollider::triangles, &engine::checkTriangles);
 }
 
 KICKSTAND_COMPONENT(Rigidbody) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/components/physics/physics_collider.h"
 #include "platform/components/physics/physics_world.h"
 #include "platform/engine/engine.h"
 
@@ -34,7 +35,7 @@ FieldError readNumbers(const nlohmann::json& j, const char* what,
         if (!target) return "unknown key \"" + k + "\" of " + what;
         if (!isFloatNumber(v)) return "\"" + k + "\": expected a finite float";
         const float f = v.get<float>();
-        if (f < 0) return "\"" + k + "\": expected 0 or more, found " + std::to_string(f);
+        if (f < 0) return "\"" + k + "\": expected 0 or more, found " + numberText(f);
         *target = f;
     }
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "platform/components/physics/rigidbody.h"
 #include "platform/components/physics/sphere_collider.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_loader.h"
 
 namespace {
 
@@ -426,6 +427,66 @@ TEST_F(PhysicsWorldTest, ChecksumsMatchForTheSameRunAndDifferForAnother) {
     };
     EXPECT_EQ(run(1), run(1));
     EXPECT_NE(run(1), run(1.001f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhysicsSceneFile, ValidationNamesEveryBadPhysicsValue) {
+    engine::Engine e;
+    const std::string file = std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/bad_physics.json";
+    const auto errors = engine::SceneLoader::checkFile(file, e);
+    std::string all;
+    for (const auto& err : errors) all += err + "\n";
+    for (const char* want : {
+             "/physics/collisionMatrix/Sky: layer \"Sky\" is not a known layer",
+             "/objects/0/components/0/mass: expected more than 0, found -2",
+             "/objects/0/components/1/size: expected sizes of 0 or more",
+             "/objects/1/components/0/mass: expected more than 0, found 0",
+             "/objects/1/components/1/radius: expected a size of 0 or more, found -0.5",
+             "/objects/2/components/0/vertices: a mesh needs at least one triangle, found 2 vertices",
+             "/objects/3/components/0/triangles: expected three vertex indices a triangle, found 2 indices",
+             "/objects/4/components/0/direction: expected an axis 0 (x), 1 (y) or 2 (z), found 3",
+             "/objects/4/components/0/height: expected a finite float",
+             "/objects/5/components/0/radius: expected more than 0, found 0",
+             "/objects/5/components/0/suspensionSpring: \"spring\": expected 0 or more",
+         })
+        EXPECT_NE(all.find(file + ": " + want), std::string::npos) << "wanted: " << want << "\ngot:\n" << all;
+}
+
+TEST(PhysicsSceneFile, ALayerOutsideTheMatrixIsRejected) {
+    engine::Engine e;
+    const std::string file = std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/bad_physics.json";
+    const auto parsed = engine::SceneLoader::parseFile(file, e);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    // The first problem of the file stops a load; the matrix is read before the objects.
+    const std::string& err = std::get<std::string>(parsed);
+    EXPECT_NE(err.find("/physics"), std::string::npos) << err;
+    engine::Engine ok;
+    const auto good = engine::SceneLoader::parse(
+        nlohmann::json::parse(R"({"layers": {"Ghost": 9}, "physics": {"collisionMatrix": {"Ghost": ["Ghost"]}}})"),
+        "inline.json", ok);
+    ASSERT_TRUE(std::holds_alternative<engine::SceneBuild>(good));
+    auto bad = engine::SceneLoader::parse(
+        nlohmann::json::parse(R"({"physics": {"collisionMatrix": {"Default": ["Ghost"]}}})"), "inline.json", ok);
+    ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+    EXPECT_EQ(std::get<std::string>(bad),
+              "inline.json: /physics/collisionMatrix/Default/0: layer \"Ghost\" is outside the matrix (not a known layer)");
+}
+
+TEST(PhysicsSceneFile, TheMatrixAndStepLengthApplyWhenTheSceneJoins) {
+    engine::Engine e;
+    const std::string err = e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/layers.json", 1);
+    ASSERT_EQ(err, "");
+    PhysicsWorld& w = PhysicsWorld::of(e);
+    EXPECT_FLOAT_EQ(e.time().fixedDeltaTime, 0.01f);
+    EXPECT_FALSE(w.layersCollide(9, 8));
+    EXPECT_TRUE(w.layersCollide(9, 0));
+    EXPECT_TRUE(w.layersCollide(8, 8));
+    for (int i = 0; i < 200; ++i) e.frame(0.01f);
+    EXPECT_LT(e.find("Ghost")->transform().position().y, -1) << "fell through the floor of a layer it ignores";
+    EXPECT_NEAR(e.find("Ball")->transform().position().y, 0.5f, 0.05f);
 }
 
 }  // namespace
