@@ -1258,18 +1258,23 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
                     v -= gb->getVelocityInLocalPoint(c->point - gb->getCenterOfMassPosition());
             const float vLong = v.dot(fwd);
             const float vLat = v.dot(side);
-            // Along the wheel: drive, then brake no harder than stopping within this step.
+            // Along the wheel: drive, then brake and rolling resistance, never more than would stop the
+            // wheel within this step. A wheel pushes on a share of the body, and part of its push turns
+            // the body rather than moving it, so the cancelling forces aim at half the step's slide.
+            constexpr float kRelax = 0.5f;
+            constexpr float kRollingResistance = 0.015f;
             float fx = w->motorTorque / w->radius;
-            const float stopForce = massShare * std::fabs(vLong + fx / std::max(massShare, 1e-3f) * dt) / dt;
-            const float brake = std::min(w->brakeTorque / w->radius, stopForce);
-            if (w->brakeTorque > 0) fx -= std::copysign(brake, vLong + fx / std::max(massShare, 1e-3f) * dt);
+            const float rolling = vLong + fx / std::max(massShare, 1e-3f) * dt;
+            const float stopForce = kRelax * massShare * std::fabs(rolling) / dt;
+            const float resist = std::min(w->brakeTorque / w->radius + kRollingResistance * c->load, stopForce);
+            fx -= std::copysign(resist, rolling);
             const float longSlip = std::fabs(fx) / std::max(1.0f, c->load);
             const float gripLong = w->forwardFriction.evaluate(longSlip) * c->load;
             fx = std::clamp(fx, -gripLong, gripLong);
             // Across: cancel the sideways slide within the step, as far as the tyre grips.
             const float slipAngle = std::fabs(vLat) / std::max(1.0f, std::fabs(vLong));
             const float gripLat = w->sidewaysFriction.evaluate(slipAngle) * c->load;
-            float fy = std::clamp(-vLat * massShare / dt, -gripLat, gripLat);
+            float fy = std::clamp(-kRelax * vLat * massShare / dt, -gripLat, gripLat);
             const btVector3 force = fwd * fx + side * fy;
             body->applyForce(force, rel);
             w->hit_.forwardDir = ours(fwd);

@@ -12,6 +12,7 @@
 #include "platform/components/physics/mesh_collider.h"
 #include "platform/components/physics/rigidbody.h"
 #include "platform/components/physics/sphere_collider.h"
+#include "platform/components/physics/wheel_collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
 
@@ -487,6 +488,98 @@ TEST(PhysicsSceneFile, TheMatrixAndStepLengthApplyWhenTheSceneJoins) {
     for (int i = 0; i < 200; ++i) e.frame(0.01f);
     EXPECT_LT(e.find("Ghost")->transform().position().y, -1) << "fell through the floor of a layer it ignores";
     EXPECT_NEAR(e.find("Ball")->transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+using engine::WheelCollider;
+
+/// A 1000 kg cart on four wheels, 2.6 m between axles, over flat ground.
+class WheelTest : public PhysicsWorldTest {
+protected:
+    GameObject* cart = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+    void SetUp() override {
+        ground(1.0f);
+        cart = e.createObject("Cart");
+        cart->transform().setPosition({0, 0.8f, 0});
+        body = cart->addComponent<Rigidbody>();
+        body->mass = 1000;
+        auto* frame = cart->addComponent<BoxCollider>();
+        frame->size = {1.6f, 0.4f, 3.6f};
+        frame->center = {0, 0.3f, 0};
+        frame->refresh();
+        for (Vector3 at : {Vector3{-0.8f, 0, 1.3f}, Vector3{0.8f, 0, 1.3f}, Vector3{-0.8f, 0, -1.3f}, Vector3{0.8f, 0, -1.3f}}) {
+            GameObject* w = e.createObject("Wheel");
+            w->transform().setParent(&cart->transform(), false);
+            w->transform().localPosition = at;
+            auto* wc = w->addComponent<WheelCollider>();
+            wc->radius = 0.35f;
+            wc->suspensionDistance = 0.3f;
+            wheels.push_back(wc);
+        }
+    }
+    void motor(float torque, float brake = 0) {
+        for (auto* w : wheels) {
+            w->motorTorque = torque;
+            w->brakeTorque = brake;
+        }
+    }
+};
+
+TEST_F(WheelTest, TheSuspensionCarriesTheBodyAtRestOnItsWheels) {
+    steps(150);
+    for (auto* w : wheels) {
+        EXPECT_TRUE(w->isGrounded());
+        EXPECT_GT(w->compression(), 0.0f);
+        EXPECT_LT(w->compression(), 0.3f);
+        engine::WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 150);
+    }
+    EXPECT_LT(body->velocity().magnitude(), 0.02f);
+    EXPECT_GT(cart->transform().position().y, 0.4f) << "the frame does not touch the ground";
+}
+
+TEST_F(WheelTest, MotorTorqueDrivesForwardAndTheBrakeStops) {
+    steps(50);
+    motor(400);
+    steps(150);
+    const float v = Vector3::dot(body->velocity(), cart->transform().forward());
+    EXPECT_GT(v, 5) << "4 x 400 N·m on 0.35 m wheels pushes a tonne at about 4.6 m/s²";
+    EXPECT_GT(wheels[0]->rpm(), 100);
+    EXPECT_NEAR(wheels[0]->rpm(), v / 0.35f * 60 / (2 * engine::mathf::kPi), 5);
+    EXPECT_NEAR(cart->transform().position().x, 0, 0.05f) << "straight ahead";
+    motor(0, 3000);
+    steps(150);
+    EXPECT_LT(body->velocity().magnitude(), 0.05f);
+}
+
+TEST_F(WheelTest, SteeringTurnsTheCart) {
+    steps(50);
+    motor(300);
+    steps(100);
+    for (int i = 0; i < 2; ++i) wheels[i]->steerAngle = 20;
+    steps(100);
+    EXPECT_GT(cart->transform().eulerAngles().y, 20) << "a right turn";
+    EXPECT_LT(cart->transform().eulerAngles().y, 180);
+}
+
+TEST_F(WheelTest, ATriggerUnderAWheelDoesNotLiftIt) {
+    GameObject* zone = box("Zone", {0, 0.3f, 0}, {10, 0.6f, 10}, false);
+    auto* zc = zone->getComponent<BoxCollider>();
+    zc->isTrigger = true;
+    zc->refresh();
+    steps(150);
+    for (auto* w : wheels) {
+        engine::WheelHit hit;
+        ASSERT_TRUE(w->getGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+    }
 }
 
 }  // namespace
