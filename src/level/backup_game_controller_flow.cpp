@@ -9,6 +9,7 @@
 #include "platform/components/kits/car_chase_camera.h"
 #include "platform/components/kits/car_controller.h"
 #include "platform/components/kits/car_touch_control.h"
+#include "platform/components/physics/rigidbody.h"
 #include "platform/components/ui/text.h"
 
 namespace {
@@ -61,12 +62,16 @@ void BackupGameControllerScript::SetKitCamera() {
     }
     if (CarChaseCamera* chase = rig->getComponentInChildren<CarChaseCamera>(true)) {
         chase->playerCar = vehicle;
-        // The followed body: the vehicle's own mover (its rigid body, or the kit's drive).
-        for (auto& comp : vehicle->components())
-            if (dynamic_cast<engine::ForceReceiver*>(comp.get())) {
-                chase->playerRigid = comp.get();
-                break;
-            }
+        // The followed body: the vehicle's rigid body, or without one the kit's own drive.
+        if (engine::Rigidbody* body = vehicle->getComponent<engine::Rigidbody>()) {
+            chase->playerRigid = body;
+        } else {
+            for (auto& comp : vehicle->components())
+                if (dynamic_cast<engine::ForceReceiver*>(comp.get())) {
+                    chase->playerRigid = comp.get();
+                    break;
+                }
+        }
     } else {
         log().debug("BackupGameControllerScript: the camera rig has no CarChaseCamera");
     }

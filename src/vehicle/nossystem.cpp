@@ -4,6 +4,7 @@
 
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/components/physics/rigidbody.h"
 #include "platform/engine/force_receiver.h"
 #include "platform/components/ui/image.h"
 
@@ -17,6 +18,11 @@ float inGauge(float points) {
 }  // namespace
 
 void nossystem::Start() {
+    // The rigid body when the object has one; otherwise whatever else takes a push (a kinematic drive).
+    if (engine::Rigidbody* body = gameObject().getComponent<engine::Rigidbody>()) {
+        car = body;
+        return;
+    }
     for (auto& c : gameObject().components())
         if (dynamic_cast<engine::ForceReceiver*>(c.get())) {
             car = c.get();
@@ -75,6 +81,10 @@ void nossystem::Update() {
 void nossystem::FixedUpdate() {
     if (!applyforce) return;
     engine::Component* target = car.get();
+    if (auto* body = dynamic_cast<engine::Rigidbody*>(target)) {
+        body->addForce(transform().forward() * nitropower, engine::ForceMode::Force);
+        return;
+    }
     if (auto* receiver = dynamic_cast<engine::ForceReceiver*>(target)) receiver->addForce(transform().forward() * nitropower);
 }
 

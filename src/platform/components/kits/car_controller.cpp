@@ -9,10 +9,13 @@
 #include "platform/components/kits/car_steering_wheel.h"
 #include "platform/components/kits/car_touch_control.h"
 #include "platform/components/kits/kinematic_car_drive.h"
+#include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/wheel_collider.h"
 
 namespace engine {
 
 namespace {
+constexpr float kStandstill = 0.05f;  // m/s below which the car counts as standing
 std::shared_ptr<const CarDrive> defaultDrive() {
     static const auto drive = std::make_shared<const KinematicCarDrive>();
     return drive;
@@ -45,7 +48,46 @@ void CarController::Halt() {
 }
 
 void CarController::addForce(const Vector3& force) {
-    if (std::isfinite(force.x) && std::isfinite(force.y) && std::isfinite(force.z)) pendingForce_ = pendingForce_ + force;
+    if (!std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z)) return;
+    if (Rigidbody* body = wheeledBody())
+        body->addForce(force, ForceMode::Force);
+    else
+        pendingForce_ = pendingForce_ + force;
+}
+
+Rigidbody* CarController::wheeledBody() const {
+    if (wheelColliders.size() < 4) return nullptr;
+    for (size_t i = 0; i < 4; ++i)
+        if (!wheelColliders[i]) return nullptr;
+    return gameObject().getComponent<Rigidbody>();
+}
+
+void CarController::stepOnWheels(Rigidbody& body, const CarDriveInput& input) {
+    const float v = Vector3::dot(body.velocity(), transform().forward());
+    const float throttle = input.engineOn ? mathf::clamp01(input.throttle) : 0.0f;
+    const float brake = mathf::clamp01(input.brake);
+    float motor = 0, braking = 0;
+    if (throttle > 0) {
+        if (v < -kStandstill)
+            braking = brakeTorque * throttle;  // throttle while rolling back first stops the car
+        else if (v < handling.maxSpeed)
+            motor = motorTorque * throttle;
+    } else if (brake > 0) {
+        if (v > kStandstill)
+            braking = brakeTorque * brake;
+        else if (input.engineOn && v > -handling.maxReverseSpeed)
+            motor = -motorTorque * 0.5f * brake;  // held brake at a standstill reverses
+    } else {
+        braking = rollingBrakeTorque;
+    }
+    const float steer = mathf::clamp(input.steer, -1, 1) * maxSteerAngle;
+    for (size_t i = 0; i < 4; ++i) {
+        WheelCollider* w = wheelColliders[i].get();
+        const bool front = i < 2;
+        w->steerAngle = front ? steer : 0.0f;
+        w->motorTorque = front ? 0.0f : motor * 0.5f;
+        w->brakeTorque = braking + (!front && input.handbrake ? handbrakeTorque : 0.0f);
+    }
 }
 
 void CarController::Start() {
@@ -90,7 +132,13 @@ void CarController::FixedUpdate() {
     pendingForce_ = {};
     lastInput = input;
     CarDriveState state{forwardVelocity, speed, currentGear, engineRpm};
-    drive().step(handling, input, dt, transform(), state);
+    if (Rigidbody* body = wheeledBody()) {
+        stepOnWheels(*body, input);
+        KinematicCarDrive::readings(handling, Vector3::dot(body->velocity(), transform().forward()), input.engineOn,
+                                    state);
+    } else {
+        drive().step(handling, input, dt, transform(), state);
+    }
     forwardVelocity = state.forwardVelocity;
     speed = state.speed;
     currentGear = state.gear;
@@ -106,7 +154,10 @@ void CarController::OnCollisionEnter(Collision& collision) {
     const Vector3 rel{collision.relativeVelocity.x, collision.relativeVelocity.y, collision.relativeVelocity.z};
     // An injected event carries no relative velocity; the car's own speed stands in for it.
     const float impact = std::max(rel.magnitude(), std::fabs(forwardVelocity));
-    if (impact >= shakeThreshold) {
+    // A collision from the physics world counts with at least one contact point; an injected one
+    // (tests, scenarios) carries none and counts as touching.
+    const bool touching = !collision.contacts.empty() || !collision.thisCollider;
+    if (touching && impact >= shakeThreshold) {
         auto bindings = onCollision;  // a call may change this controller
         for (auto& b : bindings) {
             GameObject* go = b.target.get();
@@ -130,7 +181,8 @@ void CarController::OnCollisionEnter(Collision& collision) {
         if (!src) src = gameObject().getComponent<AudioSource>();
         if (src) src->PlayOneShot(crashSound);
     }
-    if (!collision.collider || !collision.collider->isTrigger) {
+    // The physics world answers a hit itself; only the kinematic drive needs the bounce.
+    if ((!collision.collider || !collision.collider->isTrigger) && !wheeledBody()) {
         forwardVelocity = -forwardVelocity * mathf::clamp01(bounce);
         speed = std::fabs(forwardVelocity) * 3.6f;
     }
@@ -162,6 +214,12 @@ KICKSTAND_COMPONENT(CarController) {
         .property<float>("gearSpan", [](const C& x) { return x.handling.gearSpan; }, [](C& x, float v) { x.handling.gearSpan = v; })
         .property<int>("topGear", [](const C& x) { return x.handling.topGear; }, [](C& x, int v) { x.handling.topGear = v; })
         .field("mass", &C::mass)
+        .field("wheelColliders", &C::wheelColliders)
+        .field("motorTorque", &C::motorTorque)
+        .field("brakeTorque", &C::brakeTorque)
+        .field("handbrakeTorque", &C::handbrakeTorque)
+        .field("rollingBrakeTorque", &C::rollingBrakeTorque)
+        .field("maxSteerAngle", &C::maxSteerAngle)
         .field("speed", &C::speed)
         .field("currentGear", &C::currentGear)
         .field("engineRpm", &C::engineRpm)

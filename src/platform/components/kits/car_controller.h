@@ -4,6 +4,9 @@
 // physics step and publishes speed, gear and engine speed. A collision calls what the scene bound to
 // `onCollision` (the camera shake) and, when hard enough, plays the crash sound.
 //
+// With a Rigidbody on the car and its four WheelColliders set, the car rides the physics world: the
+// input becomes steer angles and motor and brake torques. Without them the kinematic drive moves it.
+//
 // Touch controls, in the kit's order: 0 throttle, 1 brake, 2 left, 3 right, 4 handbrake.
 // Keyboard: W/Up throttle, S/Down brake and reverse, A/D and Left/Right steer, Space handbrake.
 
@@ -18,6 +21,8 @@
 
 namespace engine {
 class AudioSource;
+class Rigidbody;
+class WheelCollider;
 }
 class CarTouchControl;
 class CarSteeringWheel;
@@ -41,7 +46,15 @@ public:
 
     // ---- handling, from the vehicle template ----
     CarHandling handling;
-    float mass = 1200.0f;  ///< kg, for pushes from outside (nitro)
+    float mass = 1200.0f;  ///< kg, for pushes from outside (nitro) on the kinematic drive
+
+    // ---- on wheel colliders ----
+    std::vector<Ref<WheelCollider>> wheelColliders;  ///< front left, front right, rear left, rear right
+    float motorTorque = 1500.0f;        ///< N·m at full throttle, shared by the rear wheels
+    float brakeTorque = 3000.0f;        ///< N·m per wheel at full brake
+    float handbrakeTorque = 5000.0f;    ///< N·m on each rear wheel
+    float rollingBrakeTorque = 60.0f;   ///< N·m per wheel with neither throttle nor brake
+    float maxSteerAngle = 30.0f;        ///< degrees of the front wheels at full lock
 
     // ---- readings ----
     float speed = 0;            ///< km/h, never negative
@@ -78,6 +91,9 @@ public:
 
 private:
     CarDriveInput readInput() const;
+    /// The car's body when it rides four wheel colliders, else nullptr (the kinematic drive).
+    Rigidbody* wheeledBody() const;
+    void stepOnWheels(Rigidbody& body, const CarDriveInput& input);
     float touch(int index) const;
     std::shared_ptr<const CarDrive> drive_;
     Vector3 pendingForce_{};  // summed pushes for the next step
