@@ -17,8 +17,11 @@ SCENES = os.path.join(HERE, "..", "content", "scenes")
 GC = "/GameController:BackupGameControllerScript"
 
 
-def obj(name, position=(0, 0, 0), components=(), children=(), rotation=None, active=True, tag=None, scale=None):
+def obj(name, position=(0, 0, 0), components=(), children=(), rotation=None, active=True, tag=None, scale=None,
+        layer=None):
     o = {"name": name, "position": list(position)}
+    if layer:
+        o["layer"] = layer
     if rotation:
         o["rotation"] = list(rotation)
     if scale:
@@ -76,18 +79,21 @@ def vehicle(index, name, trailer):
         obj("Lamps", children=lamps),
         obj("NitroFlame", (0, 0.4, -2.4), active=False),
         obj("NitroSound", components=[{"class": "AudioSource", "clip": "nitro", "loop": True}]),
-        obj("Wheels", children=[obj("FrontLeft", (-0.8, 0.35, 1.4)), obj("FrontRight", (0.8, 0.35, 1.4)),
-                                obj("RearLeft", (-0.8, 0.35, -1.3)), obj("RearRight", (0.8, 0.35, -1.3))]),
+        obj("Wheels", children=[wheel("FrontLeft", (-0.8, 0.5, 1.4)), wheel("FrontRight", (0.8, 0.5, 1.4)),
+                                wheel("RearLeft", (-0.8, 0.5, -1.3)), wheel("RearRight", (0.8, 0.5, -1.3))]),
     ]
     if trailer:
-        children.append(obj("Cargo_Box", (0, 0, -7), [{"class": "Collider"}],
+        children.append(obj("Cargo_Box", (0, 0, -7), [{"class": "BoxCollider", "size": [2.2, 2.4, 7], "center": [0, 1.6, 0]}],
                             [obj("TrailerShadowPoint", (0, 0.05, 0))]))
     lamp = lambda n: [t + "/Lamps/" + n]
     return {
         "name": name, "comment": comment, "tag": "Player", "position": [0, 0, 0],
         "components": [
-            {"class": "Collider"},
+            {"class": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.4, 0], "angularDrag": 0.5},
+            {"class": "BoxCollider", "size": [1.8, 1.0, 4.4], "center": [0, 0.9, 0]},
             {"class": "CarController", "maxSpeed": top, "acceleration": accel, "turnRate": turn,
+             "motorTorque": round(accel * 280), "maxSteerAngle": 30,
+             "wheelColliders": [t + "/Wheels/" + w for w in ("FrontLeft", "FrontRight", "RearLeft", "RearRight")],
              "dashboard": "/Canvas/Dashboard:KitDashboardInputs", "crashSound": "crash",
              "onCollision": [{"target": "/CameraRig:CameraShake", "call": "DoShake"}]},
             {"class": "CarLightController",
@@ -105,12 +111,18 @@ def vehicle(index, name, trailer):
     }
 
 
+def wheel(name, position):
+    return obj(name, position, [{"class": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.25,
+                                 "suspensionSpring": {"spring": 35000, "damper": 4500, "targetPosition": 0.5}}])
+
+
 def road(pieces):
     """Straight road pieces: (name, centre, yaw, length)."""
     out = []
     for name, centre, yaw, length in pieces:
-        out.append(obj(name, centre, [{"class": "Collider"}], rotation=(0, yaw, 0), scale=(12, 0.2, length)))
-    return obj("Road", children=out, tag="cityRoad")
+        out.append(obj(name, centre, [{"class": "BoxCollider", "size": [1, 1, 1]}], rotation=(0, yaw, 0),
+                       scale=(12, 0.2, length)))
+    return obj("Road", children=out, tag="cityRoad", layer="Road")
 
 
 def canvas():
@@ -163,7 +175,7 @@ def canvas():
     ]), names
 
 
-def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, dest_yaw, fixed_posts, reverse):
+def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, dest_yaw, fixed_posts, reverse, barrier):
     prefix = "Truck" if trailer else "Car"
     templates = [vehicle(i, prefix + str(i), trailer) for i in range(len(CARS))]
     cv, control_names = canvas()
@@ -202,6 +214,7 @@ def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, d
             ("reverseBeep", 1), ("brakeSqueal", 1), ("wiper", 2), ("horn", 1), ("radioChatter", 4),
             ("indicatorTick", 0.1), ("nitro", 2)]},
         "layers": {"Road": 8},
+        "physics": {"fixedDeltaTime": 0.02, "gravity": [0, -9.81, 0]},
         "templates": templates,
         "objects": [
             obj("GameController", components=[gc, {"class": "AudioSource", "clip": "gameplayTrack", "loop": True}],
@@ -220,13 +233,16 @@ def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, d
             obj("TrailerShadow", components=[{"class": "FollowScript"}]),
             road(pieces),
             obj("Destination", destination, [
-                {"class": "Collider", "isTrigger": True},
+                {"class": "BoxCollider", "isTrigger": True, "size": [10, 4, 14], "center": [0, 2, 0]},
                 {"class": "FinalDestination", "desiredTag": "Player", "reverseParking": reverse,
                  "parkingSign": "/Canvas/Hud/ParkingSign", "carLevelScript": GC},
                 {"class": "AudioSource", "clip": "winJingle"}], rotation=(0, dest_yaw, 0)),
-            obj("Fences", active=False, children=[obj("FenceLeft", (-7, 1, 0), [{"class": "Collider"}]),
-                                                  obj("FenceRight", (7, 1, 0), [{"class": "Collider"}])]),
-            obj("ParkedBus", (-10, 0, 60), [{"class": "Collider"},
+            obj("Fences", active=False, children=[
+                obj("FenceLeft", (-7, 1, 100), [{"class": "BoxCollider", "size": [0.3, 2, 200]}]),
+                obj("FenceRight", (7, 1, 100), [{"class": "BoxCollider", "size": [0.3, 2, 200]}])]),
+            obj("BayWall", barrier, [{"class": "BoxCollider", "size": [10, 1.2, 0.6], "center": [0, 0.6, 0]}],
+                rotation=(0, dest_yaw, 0)),
+            obj("ParkedBus", (-10, 0, 60), [{"class": "BoxCollider", "size": [2.6, 3, 11], "center": [0, 1.5, 0]},
                                             {"class": "wheelMove", "WheelSpeed": 0,
                                              "Wheels": ["/ParkedBus/W%d" % i for i in range(4)]}],
                 [obj("W%d" % i, ((-1) ** i * 1.1, 0.5, 2 if i < 2 else -2)) for i in range(4)]),
@@ -251,11 +267,11 @@ def write(name, scene):
 
 write("car01.json", level(
     "car01", "City delivery: drive the car down the avenue and park it in the bay by the square.", False,
-    (0, 0, 0), 0,
+    (0, 0.3, 0), 0,
     [("Avenue", (0, -0.1, 100), 0, 220), ("CrossStreet", (0, -0.1, 150), 90, 160), ("Square", (60, -0.1, 150), 0, 40)],
-    (0, 0, 180), 0, [(14, 6, 40), (-14, 6, 120), (14, 6, 190)], False))
+    (0, 0, 52), 0, [(14, 6, 20), (-14, 6, 60), (14, 6, 120)], False, (0, 0, 61)))
 write("car02.json", level(
     "car02", "Depot run: take the truck and its trailer round the ring road and back it into the loading bay.", True,
-    (0, 0, 0), 0,
+    (0, 0.3, 0), 0,
     [("RingSouth", (0, -0.1, 60), 0, 140), ("RingEast", (70, -0.1, 130), 90, 150), ("DepotYard", (140, -0.1, 130), 0, 60)],
-    (140, 0, 150), 180, [(20, 8, 30), (60, 8, 140), (150, 8, 120)], True))
+    (140, 0, 150), 180, [(20, 8, 30), (60, 8, 140), (150, 8, 120)], True, (140, 0, 158)))

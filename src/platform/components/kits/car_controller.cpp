@@ -81,6 +81,8 @@ void CarController::stepOnWheels(Rigidbody& body, const CarDriveInput& input) {
         braking = rollingBrakeTorque;
     }
     const float steer = mathf::clamp(input.steer, -1, 1) * maxSteerAngle;
+    // A car left standing falls asleep; the driver's input wakes it (torques alone do not).
+    if ((motor != 0 || steer != 0 || input.handbrake) && body.isSleeping()) body.wakeUp();
     for (size_t i = 0; i < 4; ++i) {
         WheelCollider* w = wheelColliders[i].get();
         const bool front = i < 2;

@@ -7,6 +7,10 @@
 #include "platform/components/kits/car_light_controller.h"
 #include "platform/components/kits/car_steering_wheel.h"
 #include "platform/components/kits/car_touch_control.h"
+#include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/wheel_collider.h"
+
+#include <cmath>
 #include "support/engine_fixture.h"
 #include "support/test_components.h"
 
@@ -161,6 +165,71 @@ TEST_F(CarControllerTest, IndicatorsBlinkAndToggle) {
     drive(3);
     EXPECT_TRUE(reverse->activeSelf());
     EXPECT_FALSE(brake->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A car with a rigid body on four wheel colliders, standing on a ground box.
+const char* kWheeledCar = R"({"physics": {"fixedDeltaTime": 0.02},
+  "objects": [
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"class": "BoxCollider", "size": [40, 1, 400]}]},
+    {"name": "Car", "position": [0, 0.3, 0], "components": [
+       {"class": "Rigidbody", "mass": 1200, "centerOfMass": [0, 0.4, 0]},
+       {"class": "BoxCollider", "size": [1.8, 1, 4.4], "center": [0, 0.9, 0]},
+       {"class": "CarController", "motorTorque": 1600,
+        "wheelColliders": ["/Car/FL", "/Car/FR", "/Car/RL", "/Car/RR"]}],
+     "children": [
+       {"name": "FL", "position": [-0.8, 0.5, 1.4], "components": [{"class": "WheelCollider", "suspensionDistance": 0.25}]},
+       {"name": "FR", "position": [0.8, 0.5, 1.4], "components": [{"class": "WheelCollider", "suspensionDistance": 0.25}]},
+       {"name": "RL", "position": [-0.8, 0.5, -1.3], "components": [{"class": "WheelCollider", "suspensionDistance": 0.25}]},
+       {"name": "RR", "position": [0.8, 0.5, -1.3], "components": [{"class": "WheelCollider", "suspensionDistance": 0.25}]}]}]})";
+
+class WheeledCarTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        eng.time().fixedDeltaTime = 0.02f;
+        load(kWheeledCar);
+        car = obj("Car").getComponent<engine::CarController>();
+        frames(50, 0.02f);  // settle on the springs
+    }
+    engine::WheelCollider& wheel(const char* name) { return *obj(std::string("Car/") + name).getComponent<engine::WheelCollider>(); }
+    engine::CarController* car = nullptr;
+};
+
+TEST_F(WheeledCarTest, DrivesOnItsWheelsOnlyWithTheEngineRunning) {
+    eng.input().press(engine::KeyCode::W);
+    frames(50, 0.02f);
+    EXPECT_NEAR(car->speed, 0, 0.2f);
+    EXPECT_FLOAT_EQ(wheel("RL").motorTorque, 0);
+
+    car->setEngineRunning(true);
+    frames(100, 0.02f);
+    EXPECT_FLOAT_EQ(wheel("RL").motorTorque, 800);
+    EXPECT_FLOAT_EQ(wheel("FL").motorTorque, 0) << "rear-wheel drive";
+    EXPECT_GT(car->forwardVelocity, 1);
+    EXPECT_GT(obj("Car").transform().position().z, 1);
+    EXPECT_GE(car->currentGear, 1);
+    EXPECT_GT(car->engineRpm, car->handling.idleRpm);
+
+    eng.input().release(engine::KeyCode::W);
+    eng.input().press(engine::KeyCode::D);
+    eng.input().press(engine::KeyCode::Space);
+    frames(2, 0.02f);
+    EXPECT_FLOAT_EQ(wheel("FR").steerAngle, car->maxSteerAngle);
+    EXPECT_FLOAT_EQ(wheel("RR").steerAngle, 0);
+    EXPECT_FLOAT_EQ(wheel("RR").brakeTorque, car->handbrakeTorque + car->rollingBrakeTorque);
+    EXPECT_FLOAT_EQ(wheel("FR").brakeTorque, car->rollingBrakeTorque);
+}
+
+TEST_F(WheeledCarTest, PushesGoToTheRigidBody) {
+    car->addForce({0, 0, 12000});
+    frames(1, 0.02f);
+    EXPECT_GT(obj("Car").getComponent<engine::Rigidbody>()->velocity().z, 0.1f);
+    car->addForce({NAN, 0, 0});  // ignored
+    frames(1, 0.02f);
+    EXPECT_TRUE(std::isfinite(obj("Car").transform().position().x));
 }
 
 }  // namespace
