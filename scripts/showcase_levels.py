@@ -79,9 +79,17 @@ def base(scene_name, game_timer, crashes):
                 obj("Hint", (0, 40, 0), [{"class": "Text", "text": "Hold on tight"}], active=False),
             ]
     for t in level.get("templates", []):
-        # The bike needs a volume of its own for the zones to notice it.
-        if t.get("tag") == "Player" and not any(c["class"].endswith("Collider") for c in t.get("components", [])):
-            t["components"].insert(0, box([0.8, 1.4, 2.0]))
+        # The bike needs a volume of its own for the zones to notice it. A bike template without a body
+        # (ridden by the kinematic drive) gets one that floats: the drive places it, the world reports
+        # what it touches.
+        comps = t.get("components", [])
+        if t.get("tag") != "Player" or any(c["class"].endswith("Collider") for c in comps):
+            continue
+        if PLAIN:
+            comps.insert(0, box([0.8, 1.4, 2.0]))
+        else:
+            comps[0:0] = [{"class": "Rigidbody", "mass": 150, "useGravity": False, "sleepThreshold": 0},
+                          {"class": "BoxCollider", "size": [0.8, 1.4, 2.0], "center": [0, 0.9, 0]}]
     level["objects"].append(obj("Objectives", (0, 0, 0), children=[obj("ObjectiveBanner", (0, 0, 0))]))
     level["objects"].append(obj("Ground", (0, -0.5, 200), [box([60, 1, 500])]))
     level["objects"].append(obj("FallZone", (0, -8, 200), [box([400, 2, 900], True), {"class": "carResetScript"}],
@@ -107,33 +115,42 @@ def marker(name, position):
 
 def parking():
     level = base("parking01", 120, 3)
-    # The road runs along +z; the bay at its end faces deeper in (+z), so the rider turns in the wide
-    # apron before it and backs in facing the road.
+    # The road runs along +z into a wide apron; the bay opens off the apron's right half and faces
+    # deeper in (+z), so the rider turns about on the apron and backs in facing the road.
+    bay_x = 10
     chain = obj("Chain", (0, 0, 0), [{"class": "Checkpoints", "arrowScript": "/CameraRig/GuidanceArrow",
                                       "parkingSpot": ["/Chain/Destination"]}], [
         checkpoint("Checkpoint1", (0, 0, 60)),
         checkpoint("Checkpoint2", (-4, 0, 130), saving=False),
         checkpoint("Checkpoint3", (0, 0, 200)),
-        destination((0, 0, 300), True, ["/ParkingMarkers/Marker1", "/ParkingMarkers/Marker2"]),
+        destination((bay_x, 0, 300), True, ["/ParkingMarkers/Marker1", "/ParkingMarkers/Marker2"]),
     ])
     level["objects"] += [
         chain,
-        obj("ParkingMarkers", (0, 0, 0), children=[marker("Marker1", (-4, 1, 300)), marker("Marker2", (4, 1, 300))]),
-        obj("Projector", (0, 30, 300), [{"class": "ObjectiveProjectorScript", "objectiveTransform": "/Chain/Destination"}]),
+        obj("ParkingMarkers", (0, 0, 0), children=[marker("Marker1", (bay_x - 4, 1, 296)),
+                                                   marker("Marker2", (bay_x + 4, 1, 296))]),
+        obj("Projector", (bay_x, 30, 300), [{"class": "ObjectiveProjectorScript",
+                                             "objectiveTransform": "/Chain/Destination"}]),
         obj("OneShotMarkers", (0, 0, 0), children=[
             obj("Marker%d" % i, (0, 0, z), [box([10, 3, 1], True), {"class": "CheckPointsManager"}])
             for i, z in enumerate((30, 95, 165), 1)]),
         obj("Water", (7, -0.4, 110), [box([8, 1, 30], True), {"class": "waterDestroy", "s": "/GameController"}]),
-        obj("FenceLeft", (-11, 1, 150), [box([1, 2, 300]), {"class": "fenceScript"}]),
-        obj("FenceRight", (11, 1, 150), [box([1, 2, 300]), {"class": "fenceScript"}]),
+        obj("Fences", (0, 0, 0), children=[
+            obj("RoadLeft", (-11, 1, 130), [box([1, 2, 260]), {"class": "fenceScript"}]),
+            obj("RoadRight", (11, 1, 130), [box([1, 2, 260]), {"class": "fenceScript"}]),
+            obj("ApronStepLeft", (-15.5, 1, 260), [box([9, 2, 1]), {"class": "fenceScript"}]),
+            obj("ApronStepRight", (15.5, 1, 260), [box([9, 2, 1]), {"class": "fenceScript"}]),
+            obj("ApronLeft", (-20, 1, 290), [box([1, 2, 60]), {"class": "fenceScript"}]),
+            obj("ApronRight", (20, 1, 290), [box([1, 2, 60]), {"class": "fenceScript"}]),
+            obj("ApronEnd", (0, 1, 320), [box([40, 2, 1]), {"class": "fenceScript"}])]),
         obj("Obstacles", (0, 0, 0), children=[
             obj("Barrel1", (-6, 0.6, 90), [box([1.2, 1.2, 1.2]), {"class": "ObstacleCollision"}]),
             obj("Barrel2", (5, 0.6, 170), [box([1.2, 1.2, 1.2]), {"class": "ObstacleCollision"}]),
             obj("Crate", (-5, 0.6, 240), [box([2, 1.2, 2]), {"class": "ObstacleCollision"}])]),
         obj("BayWalls", (0, 0, 0), children=[
-            obj("BayLeft", (-4, 1, 304), [box([0.5, 2, 8])]),
-            obj("BayRight", (4, 1, 304), [box([0.5, 2, 8])]),
-            obj("BayBack", (0, 1, 308.5), [box([8.5, 2, 0.5])])]),
+            obj("BayLeft", (bay_x - 4, 1, 304), [box([0.5, 2, 8])]),
+            obj("BayRight", (bay_x + 4, 1, 304), [box([0.5, 2, 8])]),
+            obj("BayBack", (bay_x, 1, 308.5), [box([8.5, 2, 0.5])])]),
     ]
     return level
 

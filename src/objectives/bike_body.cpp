@@ -1,30 +1,82 @@
 #include "objectives/bike_body.h"
 
-#include "platform/engine/game_object.h"
 #include "platform/components/kits/bike_controller.h"
+#include "platform/components/kits/kinematic_bike_drive.h"
+#include "platform/components/physics/rigidbody.h"
+#include "platform/engine/game_object.h"
 
 namespace objectives {
 
-void BikeBody::stopLinear(engine::GameObject& bike) {
+namespace {
+engine::Rigidbody* bodyOf(engine::GameObject& bike) { return bike.getComponent<engine::Rigidbody>(); }
+
+// The world reads a body's constraints and kinematic flag when the body joins it, so a change at run
+// time takes the body out and back in, keeping its motion.
+void rejoin(engine::Rigidbody& body) {
+    if (!body.isActiveAndEnabled()) return;
+    const engine::Vector3 v = body.velocity(), w = body.angularVelocity();
+    body.setEnabled(false);
+    body.setEnabled(true);
+    if (!body.isKinematic) {
+        body.setVelocity(v);
+        body.setAngularVelocity(w);
+    }
+}
+
+void setConstraints(engine::Rigidbody& body, bool rotationX) {
+    const bool changed = body.freezePositionX || body.freezePositionY || body.freezePositionZ ||
+                         body.freezeRotationX != rotationX || body.freezeRotationY || body.freezeRotationZ;
+    body.freezePositionX = body.freezePositionY = body.freezePositionZ = false;
+    body.freezeRotationY = body.freezeRotationZ = false;
+    body.freezeRotationX = rotationX;
+    if (changed) rejoin(body);
+}
+
+// A bike without a body keeps its motion in the controller (the kinematic drive).
+void stopController(engine::GameObject& bike) {
     if (BikeController* c = bike.getComponent<BikeController>()) {
         c->forwardVelocity = 0;
         c->speed = 0;
     }
 }
+}  // namespace
 
-void BikeBody::teleported(engine::GameObject&) {}
+void BikeBody::stopLinear(engine::GameObject& bike) {
+    if (engine::Rigidbody* body = bodyOf(bike))
+        body->setVelocity({0, 0, 0});
+    else
+        stopController(bike);
+}
 
-void BikeBody::freezeRotationXOnly(engine::GameObject&) {}
+void BikeBody::teleported(engine::GameObject&) {
+    // Moving the transform teleports the body at the next step; nothing more to do.
+}
 
-void BikeBody::clearConstraints(engine::GameObject&) {}
+void BikeBody::freezeRotationXOnly(engine::GameObject& bike) {
+    if (engine::Rigidbody* body = bodyOf(bike)) setConstraints(*body, true);
+}
+
+void BikeBody::clearConstraints(engine::GameObject& bike) {
+    if (engine::Rigidbody* body = bodyOf(bike)) setConstraints(*body, false);
+}
 
 void BikeBody::makeKinematic(engine::GameObject& bike) {
-    if (BikeController* c = bike.getComponent<BikeController>()) {
-        c->forwardVelocity = 0;
-        c->speed = 0;
+    // A bike that the kinematic drive moves would roll on through a kinematic body: it is held as well.
+    if (BikeController* c = bike.getComponent<BikeController>();
+        c && dynamic_cast<const KinematicBikeDrive*>(&c->drive())) {
+        stopController(bike);
+        c->isActive = false;
     }
+    engine::Rigidbody* body = bodyOf(bike);
+    if (!body || body->isKinematic) return;
+    body->isKinematic = true;
+    rejoin(*body);
 }
 
-void BikeBody::addForce(engine::GameObject&, const engine::Vector3&) {}
+void BikeBody::addForce(engine::GameObject& bike, const engine::Vector3& force) {
+    if (engine::Rigidbody* body = bodyOf(bike)) body->addForce(force);
+}
+
+bool BikeBody::hasBody(engine::GameObject& bike) { return bodyOf(bike) != nullptr; }
 
 }  // namespace objectives

@@ -24,6 +24,8 @@ public:
     static void makeKinematic(engine::GameObject& bike);
     /// A continuous force for this physics step (newtons, world axes).
     static void addForce(engine::GameObject& bike, const engine::Vector3& force);
+    /// The bike has a rigid body (else the kinematic drive moves it).
+    static bool hasBody(engine::GameObject& bike);
 };
 
 }  // namespace objectives
