@@ -80,16 +80,16 @@ def base(scene_name, game_timer, crashes):
             ]
     for t in level.get("templates", []):
         # The bike needs a volume of its own for the zones to notice it. A bike template without a body
-        # (ridden by the kinematic drive) gets one that floats: the drive places it, the world reports
-        # what it touches.
+        # (ridden by the kinematic drive) gets a kinematic one: the drive places it, the world reports
+        # what it touches. A sphere round the bike's pivot keeps its extent through flips and spins.
         comps = t.get("components", [])
         if t.get("tag") != "Player" or any(c["class"].endswith("Collider") for c in comps):
             continue
         if PLAIN:
             comps.insert(0, box([0.8, 1.4, 2.0]))
         else:
-            comps[0:0] = [{"class": "Rigidbody", "mass": 150, "useGravity": False, "sleepThreshold": 0},
-                          {"class": "BoxCollider", "size": [0.8, 1.4, 2.0], "center": [0, 0.9, 0]}]
+            comps[0:0] = [{"class": "Rigidbody", "mass": 150, "useGravity": False, "isKinematic": True},
+                          {"class": "SphereCollider", "radius": 1.0}]
     level["objects"].append(obj("Objectives", (0, 0, 0), children=[obj("ObjectiveBanner", (0, 0, 0))]))
     level["objects"].append(obj("Ground", (0, -0.5, 200), [box([60, 1, 500])]))
     level["objects"].append(obj("FallZone", (0, -8, 200), [box([400, 2, 900], True), {"class": "carResetScript"}],

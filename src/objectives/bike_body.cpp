@@ -10,8 +10,8 @@ namespace objectives {
 namespace {
 engine::Rigidbody* bodyOf(engine::GameObject& bike) { return bike.getComponent<engine::Rigidbody>(); }
 
-// The world reads a body's constraints and kinematic flag when the body joins it, so a change at run
-// time takes the body out and back in, keeping its motion.
+// The world reads a body's kinematic flag when the body joins it, so a change at run time takes the
+// body out and back in, keeping its motion.
 void rejoin(engine::Rigidbody& body) {
     if (!body.isActiveAndEnabled()) return;
     const engine::Vector3 v = body.velocity(), w = body.angularVelocity();
@@ -23,13 +23,13 @@ void rejoin(engine::Rigidbody& body) {
     }
 }
 
+// Taking the body out and back in would end and restart every trigger pair it is in (a flip ramp the
+// bike still stands in would flip it again), so constraints are only written here.
 void setConstraints(engine::Rigidbody& body, bool rotationX) {
-    const bool changed = body.freezePositionX || body.freezePositionY || body.freezePositionZ ||
-                         body.freezeRotationX != rotationX || body.freezeRotationY || body.freezeRotationZ;
     body.freezePositionX = body.freezePositionY = body.freezePositionZ = false;
     body.freezeRotationY = body.freezeRotationZ = false;
     body.freezeRotationX = rotationX;
-    if (changed) rejoin(body);
+    body.wakeUp();
 }
 
 // A bike without a body keeps its motion in the controller (the kinematic drive).
@@ -61,11 +61,13 @@ void BikeBody::clearConstraints(engine::GameObject& bike) {
 }
 
 void BikeBody::makeKinematic(engine::GameObject& bike) {
-    // A bike that the kinematic drive moves would roll on through a kinematic body: it is held as well.
+    // A bike that the kinematic drive moves is not moved by its body (that only tells it what it
+    // touches): holding the drive is what stops it dead, and its body keeps reporting contacts.
     if (BikeController* c = bike.getComponent<BikeController>();
         c && dynamic_cast<const KinematicBikeDrive*>(&c->drive())) {
         stopController(bike);
         c->isActive = false;
+        return;
     }
     engine::Rigidbody* body = bodyOf(bike);
     if (!body || body->isKinematic) return;
