@@ -5,6 +5,8 @@
 #include "objectives/look_at_dest.h"
 #include "objectives/objective_projector_script.h"
 #include "objectives/projector_script.h"
+#include "objectives/road_arrow_move.h"
+#include "platform/components/physics/box_collider.h"
 #include "objective_world.h"
 
 namespace {
@@ -107,6 +109,20 @@ TEST_F(GuidanceMarkers, ActionCameraStartsAgainFromItsFirstPose) {
     cam->setActive(true);
     EXPECT_EQ(cam->transform().position(), (Vector3{0, 5, -20}));
     EXPECT_NEAR(Vector3::angle(cam->transform().forward(), Vector3::forward()), 0, 1e-3);
+}
+
+TEST_F(GuidanceMarkers, RoadArrowScrollsItsRenderersTextureWithGameTime) {
+    engine::GameObject* road = eng.createObject("RoadArrow");
+    auto* shape = road->addComponent<engine::BoxCollider>();
+    shape->isTrigger = true;
+    shape->material = eng.materials().get("ArrowStripes");
+    auto* arrow = road->addComponent<RoadArrowMove>();
+    frames(1);
+    ASSERT_TRUE(arrow->rend);
+    run(2);
+    const float t = eng.time().time();
+    EXPECT_NEAR(eng.materials().get("ArrowStripes")->mainTextureOffset.x, -t * 0.5f, 1e-4f);
+    EXPECT_EQ(eng.materials().get("ArrowStripes")->mainTextureOffset.y, 0);
 }
 
 }  // namespace
