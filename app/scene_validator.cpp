@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/car_level_scene_check.h"
 #include "objectives/objective_scene_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
@@ -47,12 +48,15 @@ void checkBuildList(const fs::path& dir, std::ostream& out, ValidationResult& r)
     }
 }
 
-// What the loader cannot see: a chain, checkpoint or destination laid out so that it cannot work.
+// What the loader cannot see: a chain, checkpoint or destination laid out so that it cannot work, an
+// engine-vehicle level wired so that it cannot be driven.
 std::vector<std::string> objectiveProblems(const fs::path& file) {
     std::ifstream in(file);
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded()) return {};  // the loader has reported it
-    return ObjectiveSceneCheck::check(doc, file.string());
+    std::vector<std::string> problems = ObjectiveSceneCheck::check(doc, file.string());
+    for (std::string& p : CarLevelSceneCheck::check(doc, file.string())) problems.push_back(std::move(p));
+    return problems;
 }
 
 }  // namespace
