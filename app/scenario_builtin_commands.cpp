@@ -205,7 +205,8 @@ void addSceneCommands() {
             if (!ctx.wantArgs(line, a, 1, 1, "frametime SECONDS")) return;
             auto s = ctx.number(line, a[0]);
             if (!s) return;
-            if (*s <= 0 || *s > 10) return ctx.error(line, "frametime needs seconds in (0, 10]");
+            // At least a millisecond, so that `seconds` stays a bounded number of frames.
+            if (*s < 0.001 || *s > 10) return ctx.error(line, "frametime needs seconds in [0.001, 10]");
             ctx.session().setFrameTime(*s);
         },
         "frametime SECONDS           real time per frame (default 1/60)");
@@ -354,9 +355,11 @@ void addSettingCommands() {
         [](ScenarioContext& ctx, const Args& a, const SourceLine& line) {
             if (!ctx.wantArgs(line, a, 1, 1, "set timescale F")) return;
             auto v = ctx.number(line, a[0]);
-            if (v) ctx.engine().time().timeScale = static_cast<float>(*v);
+            if (!v) return;
+            if (*v < 0 || *v > engine::Time::kMaxTimeScale) return ctx.error(line, "set timescale needs a scale in [0, 100]");
+            ctx.engine().time().timeScale = static_cast<float>(*v);
         },
-        "set timescale F             the game's time scale");
+        "set timescale F             the game's time scale (0..100)");
     ScenarioCommands::add(
         "set volume",
         [](ScenarioContext& ctx, const Args& a, const SourceLine& line) {

@@ -159,6 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "load file probe.json\nframetime 0.02\nseconds 0.1\nframes 1\nexpect field Probe RunnerProbe.updates 6\n"
                 "frametime 0.0166667\nseconds 0.05\nexpect field Probe RunnerProbe.updates 9\n",
                 2, 0, ""},
+        RunCase{"TimeScaleAboveItsRange", "set timescale 1e30\nframes 1\n", 0, 1,
+                "@:1: error: set timescale needs a scale in [0, 100]"},
+        RunCase{"TimeScaleBelowItsRange", "set timescale -1\n", 0, 1, "@:1: error: set timescale needs a scale in [0, 100]"},
+        RunCase{"TimeScaleAtTheEndsOfItsRange", "set timescale 100\nframes 1\nexpect timescale 100\nset timescale 0\nexpect timescale 0\n",
+                2, 0, ""},
+        RunCase{"FrameTimeTooShort", "frametime 1e-300\nseconds 1\n", 0, 1, "@:1: error: frametime needs seconds in [0.001, 10]"},
         RunCase{"PrefsPresentAbsentAndZero",
                 "expect pref Cash absent\nexpect pref Cash 0\nset pref Cash 5\nexpect pref Cash present\n"
                 "expect pref Cash 6\n",

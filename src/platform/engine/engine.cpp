@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
@@ -486,7 +487,10 @@ static void runList(std::vector<Component*>& list, Log& log, const char* name) {
 }
 
 void Engine::frame(float dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt > 0)) dt = 0;  // negative and NaN
+    if (dt > Time::kMaxFrameSeconds) dt = Time::kMaxFrameSeconds;
+    if (!(time_.timeScale >= 0)) time_.timeScale = 0;
+    if (time_.timeScale > Time::kMaxTimeScale) time_.timeScale = Time::kMaxTimeScale;
     Engine* outer = gCurrent;
     gCurrent = this;
     ++time_.frameCount_;
@@ -494,7 +498,7 @@ void Engine::frame(float dt) {
     screen_.frame = time_.frameCount_;
     time_.unscaledDeltaTime_ = dt;
     time_.unscaledTime_ += dt;
-    float scale = time_.timeScale < 0 ? 0 : time_.timeScale;
+    const float scale = time_.timeScale;
     time_.deltaTime_ = dt * scale;
     time_.time_ += static_cast<double>(dt) * scale;
     audio_.advance(dt);
@@ -504,8 +508,12 @@ void Engine::frame(float dt) {
     time_.fixedAccumulator_ += static_cast<double>(dt) * scale;  // 3
     float frameDelta = time_.deltaTime_;
     for (int steps = 0; time_.fixedDeltaTime > 0 && time_.fixedAccumulator_ >= time_.fixedDeltaTime; ++steps) {
+        if (steps >= kMaxFixedStepsPerFrame) {
+            // Drop the backlog at once rather than stall on it: only the part of a step stays.
+            time_.fixedAccumulator_ = std::fmod(time_.fixedAccumulator_, static_cast<double>(time_.fixedDeltaTime));
+            break;
+        }
         time_.fixedAccumulator_ -= time_.fixedDeltaTime;
-        if (steps >= kMaxFixedStepsPerFrame) continue;  // drop the backlog rather than stall
         time_.inFixed_ = true;
         time_.deltaTime_ = time_.fixedDeltaTime;
         time_.fixedTime_ += time_.fixedDeltaTime;

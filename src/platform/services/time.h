@@ -7,7 +7,14 @@ namespace engine {
 
 class Time {
 public:
-    /// Multiplier for game time; 0 freezes timed invocations, WaitForSeconds and fixed steps.
+    /// The range of timeScale. Each frame starts by bringing the scale into it (below 0 or NaN
+    /// reads 0, above the top reads the top), so game time can never run away.
+    static constexpr float kMaxTimeScale = 100.0f;
+    /// The longest frame the engine takes, in real seconds; a longer one counts as this long.
+    static constexpr float kMaxFrameSeconds = 10.0f;
+
+    /// Multiplier for game time, 0..kMaxTimeScale; 0 freezes timed invocations, WaitForSeconds and
+    /// fixed steps.
     float timeScale = 1.0f;
     /// Length of one fixed (physics) step in scaled seconds.
     float fixedDeltaTime = 0.02f;

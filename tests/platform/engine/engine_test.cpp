@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "support/engine_fixture.h"
@@ -105,6 +106,53 @@ INSTANTIATE_TEST_SUITE_P(Steps, FixedStepTest,
                                            FixedCase{"slow_motion", 0.25f, 0.5f, 4, 2},
                                            FixedCase{"frozen", 0.25f, 0, 8, 0}),
                          testsupport::CaseName());
+
+// A frame always ends: the time scale and the frame time are brought into their ranges, and a backlog
+// of fixed steps past the per-frame limit is dropped in one go, however large it is.
+struct BoundCase {
+    const char* name;
+    float timeScale;
+    float dt;
+    float effectiveScale;
+    float effectiveDt;
+};
+
+class FrameBoundsTest : public EngineTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(FrameBoundsTest, AFrameEndsWithTheScaleAndTheFrameTimeInTheirRanges) {
+    const BoundCase& c = GetParam();
+    spawn("R");
+    eng.time().fixedDeltaTime = 0.02f;
+    frames(1);
+    eng.time().timeScale = c.timeScale;
+    const double before = eng.time().timeAsDouble();
+    journal().clear();
+    frames(1, c.dt);
+    EXPECT_FLOAT_EQ(eng.time().timeScale, c.effectiveScale);
+    EXPECT_FLOAT_EQ(eng.time().unscaledDeltaTime(), c.effectiveDt);
+    EXPECT_FLOAT_EQ(eng.time().deltaTime(), c.effectiveDt * c.effectiveScale);
+    EXPECT_NEAR(eng.time().timeAsDouble() - before, c.effectiveDt * c.effectiveScale, 1e-3);
+    EXPECT_LE(journal().count("R.FixedUpdate"), 50);
+    // Nothing of the backlog is left for the next frame but the part of one step.
+    journal().clear();
+    eng.time().timeScale = 1;
+    frames(1, 0);
+    EXPECT_EQ(journal().count("R.FixedUpdate"), 0);
+    EXPECT_EQ(journal().count("R.Update"), 1);
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, FrameBoundsTest,
+    ::testing::Values(BoundCase{"HugeScale", 1e30f, 1.0f / 60, 100, 1.0f / 60},
+                      BoundCase{"InfiniteScale", kInf, 0.25f, 100, 0.25f},
+                      BoundCase{"TopOfTheRange", 100, 0.25f, 100, 0.25f},
+                      BoundCase{"NotANumberScale", std::numeric_limits<float>::quiet_NaN(), 0.25f, 0, 0.25f},
+                      BoundCase{"NegativeScale", -3, 0.25f, 0, 0.25f},
+                      BoundCase{"HugeFrame", 1, 1e30f, 1, 10},
+                      BoundCase{"HugeFrameAndScale", 1e30f, kInf, 100, 10},
+                      BoundCase{"NotANumberFrame", 1, std::numeric_limits<float>::quiet_NaN(), 1, 0}),
+    testsupport::CaseName());
 
 TEST_F(FrameTest, AFrameHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     spawn("R");
