@@ -65,7 +65,11 @@ int playInteractive(GameSession& session, ScenarioContext& ctx) {
         std::cout << "> " << std::flush;
         if (!std::getline(std::cin, line)) break;
         if (line == "help") {
-            for (auto* e : ScenarioCommands::all()) std::cout << "  " << e->usage << "\n";
+            for (auto* e : ctx.commands().all()) {
+                std::string usage = e->usage;
+                if (usage.size() < 44) usage.resize(44, ' ');
+                std::cout << "  " << usage << " " << e->summary << "\n";
+            }
             continue;
         }
         ScenarioRunner::runLine(ctx, line, number);
@@ -104,10 +108,10 @@ int play(const PlayArgs& a, const std::string& content) {
     }
     int rc = 0;
     if (!a.script.empty()) {
-        ScenarioContext ctx(*session, a.script, std::cout);
+        ScenarioContext ctx(*session, a.script, std::cout, standardScenarioCommands());
         rc = playScript(*session, ctx, a.script);
     } else if (a.interactive || isatty(STDIN_FILENO)) {
-        ScenarioContext ctx(*session, "stdin", std::cout);
+        ScenarioContext ctx(*session, "stdin", std::cout, standardScenarioCommands());
         rc = playInteractive(*session, ctx);
     } else {
         size_t cursor = 0;

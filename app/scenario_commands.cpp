@@ -1,11 +1,14 @@
 #include "scenario_commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
 
 #include "game_session.h"
 #include "platform/engine/engine.h"
@@ -20,10 +23,17 @@ bool SourceLine::quoted(size_t i) const {
     return k < tokens.size() && tokens[k].quoted;
 }
 
+std::vector<std::string> SourceLine::args() const {
+    std::vector<std::string> out;
+    for (size_t i = nameTokens; i < tokens.size(); ++i) out.push_back(tokens[i].text);
+    return out;
+}
+
 // ---------------------------------------------------------------- ScenarioContext
 
-ScenarioContext::ScenarioContext(GameSession& session, std::string file, std::ostream& out)
-    : session_(session), file_(std::move(file)), out_(out) {}
+ScenarioContext::ScenarioContext(GameSession& session, std::string file, std::ostream& out,
+                                 const ScenarioCommands& commands)
+    : session_(session), file_(std::move(file)), out_(&out), commands_(commands) {}
 
 ScenarioContext::~ScenarioContext() = default;
 
@@ -36,12 +46,12 @@ std::string ScenarioContext::baseDir() const {
 
 void ScenarioContext::fail(const SourceLine& line, const std::string& expected, const std::string& actual) {
     ++failed_;
-    out_ << line.where() << ": expected " << expected << ", actual " << actual << "\n";
+    *out_ << line.where() << ": expected " << expected << ", actual " << actual << "\n";
 }
 
 void ScenarioContext::failText(const SourceLine& line, const std::string& message) {
     ++failed_;
-    out_ << line.where() << ": " << message << "\n";
+    *out_ << line.where() << ": " << message << "\n";
 }
 
 bool ScenarioContext::check(const SourceLine& line, bool ok, const std::string& expected, const std::string& actual) {
@@ -55,7 +65,36 @@ bool ScenarioContext::check(const SourceLine& line, bool ok, const std::string& 
 void ScenarioContext::error(const SourceLine& line, const std::string& message) {
     ++errors_;
     aborted_ = true;
-    out_ << line.where() << ": error: " << message << "\n";
+    std::ostream& to = realOut_ ? *realOut_ : *out_;
+    to << line.where() << ": error: " << message << "\n";
+}
+
+bool ScenarioContext::probe(const std::function<void()>& check, std::string& report) {
+    std::ostringstream quiet;
+    const int passedBefore = passed_, failedBefore = failed_;
+    std::ostream* saved = out_;
+    realOut_ = saved;
+    out_ = &quiet;
+    try {
+        check();
+    } catch (...) {
+        out_ = saved;
+        realOut_ = nullptr;
+        throw;
+    }
+    out_ = saved;
+    realOut_ = nullptr;
+    const bool ok = failed_ == failedBefore && !aborted_;
+    passed_ = passedBefore;
+    failed_ = failedBefore;
+    report = quiet.str();
+    return ok;
+}
+
+void ScenarioContext::failReport(const std::string& report) {
+    ++failed_;
+    *out_ << report;
+    if (!report.empty() && report.back() != '\n') *out_ << "\n";
 }
 
 bool ScenarioContext::wantArgs(const SourceLine& line, const std::vector<std::string>& args, size_t min, size_t max,
@@ -90,6 +129,15 @@ std::optional<double> ScenarioContext::number(const SourceLine& line, const std:
     double v = arg.empty() ? 0 : std::strtod(arg.c_str(), &end);
     if (arg.empty() || !end || *end != '\0' || !std::isfinite(v)) {
         error(line, "expected a number, found \"" + arg + "\"");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> ScenarioContext::tolerance(const SourceLine& line, const std::string& arg) {
+    auto v = number(line, arg);
+    if (v && *v < 0) {
+        error(line, "a tolerance must be 0 or more, found \"" + arg + "\"");
         return std::nullopt;
     }
     return v;
@@ -144,60 +192,117 @@ engine::Component& ScenarioContext::classWideHandle(const engine::ClassInfo& inf
     return *h;
 }
 
-// ---------------------------------------------------------------- registry
+// ---------------------------------------------------------------- error lines in the log
 
-namespace {
-bool gRegisteringBuiltins = false;
+void ScenarioContext::collectLoggedErrors(const SourceLine* line) {
+    const auto& lines = engine().log().lines();
+    if (errorCursor_ > lines.size()) errorCursor_ = 0;
+    for (; errorCursor_ < lines.size(); ++errorCursor_) {
+        const engine::LogLine& l = lines[errorCursor_];
+        if (l.level != engine::LogLevel::Error) continue;
+        loggedErrors_.push_back({l.text, line ? line->where() : file_ + ":0", false});
+    }
 }
 
-std::map<std::string, ScenarioCommands::Entry>& ScenarioCommands::table() {
-    static std::map<std::string, Entry> t;
-    return t;
+int ScenarioContext::expectLoggedErrors(const std::string& fragment, bool exact) {
+    int n = 0;
+    for (auto& e : loggedErrors_) {
+        if (exact ? e.text != fragment : e.text.find(fragment) == std::string::npos) continue;
+        e.expected = true;
+        ++n;
+    }
+    return n;
 }
 
-void ScenarioCommands::ensureBuiltins() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    gRegisteringBuiltins = true;
-    registerBuiltinScenarioCommands();
-    gRegisteringBuiltins = false;
+void ScenarioContext::reportUnexpectedErrors() {
+    for (; reportedErrors_ < loggedErrors_.size(); ++reportedErrors_) {
+        const LoggedError& e = loggedErrors_[reportedErrors_];
+        if (e.expected) continue;
+        ++failed_;
+        *out_ << e.where << ": an error was logged that the script does not expect (expect error \"...\"): "
+              << nlohmann::json(e.text).dump() << "\n";
+    }
 }
 
-void ScenarioCommands::add(const std::string& name, ScenarioHandler handler, std::string usage) {
-    // A subsystem that registered a command of the same name before the built-ins keeps its own.
-    if (gRegisteringBuiltins && table().count(name)) return;
-    table()[name] = Entry{name, std::move(handler), usage.empty() ? name : std::move(usage)};
+void ScenarioContext::beforeRelaunch(const SourceLine& line) { collectLoggedErrors(&line); }
+
+void ScenarioContext::afterRelaunch() {
+    errorCursor_ = 0;
+    logCursor = 0;
+    for (auto& [_, at] : logMarks) at = 0;
 }
 
-const ScenarioCommands::Entry* ScenarioCommands::find(const std::vector<ScenarioToken>& tokens, size_t& nameTokens) {
-    ensureBuiltins();
-    if (tokens.empty() || tokens[0].quoted) return nullptr;
-    auto& t = table();
-    if (tokens.size() >= 2 && !tokens[1].quoted) {
-        auto it = t.find(tokens[0].text + " " + tokens[1].text);
-        if (it != t.end()) {
-            nameTokens = 2;
-            return &it->second;
+// ---------------------------------------------------------------- the command table
+
+void ScenarioCommands::add(ScenarioCommand row) {
+    if (row.name.empty() || !row.run) throw std::logic_error("a scenario command needs a name and a handler");
+    if (row.minArgs > row.maxArgs) throw std::logic_error("scenario command " + row.name + ": min args above max");
+    const int words = 1 + static_cast<int>(std::count(row.name.begin(), row.name.end(), ' '));
+    if (words > 3) throw std::logic_error("scenario command " + row.name + ": a name has at most three words");
+    if (row.usage.empty()) row.usage = row.name;
+    std::string name = row.name;
+    if (!rows_.emplace(name, std::move(row)).second)
+        throw std::logic_error("scenario command " + name + " is declared twice");
+}
+
+void ScenarioCommands::add(std::initializer_list<ScenarioCommand> rows) {
+    for (const auto& r : rows) add(r);
+}
+
+const ScenarioCommand* ScenarioCommands::find(const std::vector<ScenarioToken>& tokens, size_t& nameTokens) const {
+    std::string name;
+    const ScenarioCommand* best = nullptr;
+    for (size_t i = 0; i < tokens.size() && i < 3 && !tokens[i].quoted; ++i) {
+        name += (i ? " " : "") + tokens[i].text;
+        if (auto it = rows_.find(name); it != rows_.end()) {
+            best = &it->second;
+            nameTokens = i + 1;
         }
     }
-    auto it = t.find(tokens[0].text);
-    if (it == t.end()) return nullptr;
-    nameTokens = 1;
-    return &it->second;
+    return best;
 }
 
-std::vector<const ScenarioCommands::Entry*> ScenarioCommands::all() {
-    ensureBuiltins();
-    std::vector<const Entry*> out;
-    for (auto& [_, e] : table()) out.push_back(&e);
+const ScenarioCommand* ScenarioCommands::find(const std::string& name) const {
+    auto it = rows_.find(name);
+    return it == rows_.end() ? nullptr : &it->second;
+}
+
+std::vector<const ScenarioCommand*> ScenarioCommands::all() const {
+    std::vector<const ScenarioCommand*> out;
+    for (auto& [_, e] : rows_) out.push_back(&e);
     return out;
+}
+
+const ScenarioCommand* ScenarioCommands::resolve(SourceLine& line, std::string& message) const {
+    message.clear();
+    if (line.tokens.empty()) return nullptr;
+    const ScenarioCommand* c = find(line.tokens, line.nameTokens);
+    if (!c) {
+        std::string name = line.tokens[0].text;
+        if (line.tokens.size() > 1) name += " " + line.tokens[1].text;
+        message = "unknown command \"" + name + "\" (see docs/scenarios.md)";
+        return nullptr;
+    }
+    const size_t n = line.tokens.size() - line.nameTokens;
+    if (n < c->minArgs || n > c->maxArgs) {
+        message = "wrong number of arguments (" + std::to_string(n) + "); usage: " + c->usage;
+        return nullptr;
+    }
+    if (c->validate) {
+        message = c->validate(line, *this);
+        if (!message.empty()) return nullptr;
+    }
+    return c;
 }
 
 // ---------------------------------------------------------------- JSON comparison
 
-bool jsonNear(const nlohmann::json& expected, const nlohmann::json& actual) {
+namespace {
+
+/// tolerance < 0: the default rule (1e-4 or one part in a million for floats, integers exact).
+bool near(const nlohmann::json& expected, const nlohmann::json& actual, double tolerance) {
     if (expected.is_number() && actual.is_number()) {
+        if (tolerance >= 0) return std::fabs(expected.get<double>() - actual.get<double>()) <= tolerance;
         if (expected.is_number_float() || actual.is_number_float()) {
             double e = expected.get<double>(), a = actual.get<double>();
             return std::fabs(e - a) <= std::max(1e-4, 1e-6 * std::fabs(e));
@@ -208,16 +313,24 @@ bool jsonNear(const nlohmann::json& expected, const nlohmann::json& actual) {
     if (expected.is_array()) {
         if (expected.size() != actual.size()) return false;
         for (size_t i = 0; i < expected.size(); ++i)
-            if (!jsonNear(expected[i], actual[i])) return false;
+            if (!near(expected[i], actual[i], tolerance)) return false;
         return true;
     }
     if (expected.is_object()) {
         if (expected.size() != actual.size()) return false;
         for (auto& [k, v] : expected.items())
-            if (!actual.contains(k) || !jsonNear(v, actual[k])) return false;
+            if (!actual.contains(k) || !near(v, actual[k], tolerance)) return false;
         return true;
     }
     return expected == actual;
+}
+
+}  // namespace
+
+bool jsonNear(const nlohmann::json& expected, const nlohmann::json& actual) { return near(expected, actual, -1); }
+
+bool jsonNear(const nlohmann::json& expected, const nlohmann::json& actual, double tolerance) {
+    return near(expected, actual, tolerance < 0 ? 0 : tolerance);
 }
 
 std::string jsonText(const nlohmann::json& j) {

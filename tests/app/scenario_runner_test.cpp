@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -213,17 +214,59 @@ TEST_F(ScenarioRunnerTest, ShowPrintsTheScreenAndNewLogLines) {
     EXPECT_EQ(out.find("MenuPanel"), std::string::npos) << "hidden panels are not shown:\n" << out;
 }
 
-TEST_F(ScenarioRunnerTest, RegisteredFamiliesAreDispatchedWithTheirArguments) {
+TEST_F(ScenarioRunnerTest, AddedRowsAreDispatchedWithTheirArguments) {
     std::vector<std::string> seen;
-    ScenarioCommands::add("probe poke", [&seen](ScenarioContext& ctx, const std::vector<std::string>& args,
-                                                const SourceLine& line) {
-        seen = args;
-        ctx.check(line, line.quoted(1), "a quoted second argument", "a bare one");
-    });
-    ScenarioResult r = run("probe poke 1 \"two words\"\nprobe poke 1 two\n");
+    ScenarioCommands commands = standardScenarioCommands();
+    commands.add({"probe poke", 1, 2, "probe poke A [B]", "a test command",
+                  [&seen](ScenarioContext& ctx, const ScenarioArgs& args, const SourceLine& line) {
+                      seen = args;
+                      ctx.check(line, line.quoted(1), "a quoted second argument", "a bare one");
+                  }});
+    ScenarioRunner runner(out_, {}, commands);
+    ScenarioResult r = runner.runText("probe poke 1 \"two words\"\nprobe poke 1 two\n", label());
     EXPECT_EQ(r.passed, 1);
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "two"}));
+
+    // The row's argument count is checked when the script is read: the handler never sees the line.
+    seen.clear();
+    r = runner.runText("probe poke 1\nprobe poke\n", label());
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_NE(out_.str().find(":2: error: wrong number of arguments (0); usage: probe poke A [B]"), std::string::npos)
+        << out_.str();
+}
+
+TEST(ScenarioCommandTable, RefusesMalformedRows) {
+    ScenarioCommands commands;
+    auto noop = [](ScenarioContext&, const ScenarioArgs&, const SourceLine&) {};
+    commands.add({"probe", 0, 0, "probe", "", noop});
+    EXPECT_THROW(commands.add({"probe", 0, 0, "probe", "", noop}), std::logic_error);
+    EXPECT_THROW(commands.add({"", 0, 0, "", "", noop}), std::logic_error);
+    EXPECT_THROW(commands.add({"no handler", 0, 0, "", "", nullptr}), std::logic_error);
+    EXPECT_THROW(commands.add({"min above max", 2, 1, "", "", noop}), std::logic_error);
+    EXPECT_THROW(commands.add({"far too many words", 0, 0, "", "", noop}), std::logic_error);
+}
+
+TEST(ScenarioCommandTable, LongestNameWins) {
+    ScenarioCommands commands;
+    std::string ran;
+    auto named = [&ran](std::string n) {
+        return [&ran, n](ScenarioContext&, const ScenarioArgs&, const SourceLine&) { ran = n; };
+    };
+    commands.add({{"expect", 0, 9, "", "", named("1")},
+                  {"expect log", 0, 9, "", "", named("2")},
+                  {"expect log exact", 0, 9, "", "", named("3")}});
+    auto tokens = [](std::vector<ScenarioToken> t) { return t; };
+    size_t n = 0;
+    EXPECT_EQ(commands.find(tokens({{"expect", false}, {"log", false}, {"exact", false}, {"x", true}}), n)->name,
+              "expect log exact");
+    EXPECT_EQ(n, 3u);
+    // A quoted word is an argument, never part of a name.
+    EXPECT_EQ(commands.find(tokens({{"expect", false}, {"log", false}, {"exact", true}}), n)->name, "expect log");
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(commands.find(tokens({{"expect", false}, {"fill", false}}), n)->name, "expect");
+    EXPECT_EQ(commands.find(tokens({{"frames", false}}), n), nullptr);
 }
 
 TEST_F(ScenarioRunnerTest, UnreadableFileCountsAsFailed) {

@@ -269,6 +269,26 @@ struct PreferenceStore::Db {
         return false;
     }
 
+    // Deletes the keys in one transaction; false (and nothing deleted) on any error.
+    bool remove(const std::unordered_set<std::string>& keys) {
+        sqlite3_stmt* del = nullptr;
+        std::string why;
+        bool ok = sqlite3_prepare_v2(conn, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
+        if (!ok) why = error();
+        ok = ok && step(begin, why);
+        for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+            sqlite3_bind_text(del, 1, it->data(), static_cast<int>(it->size()), SQLITE_STATIC);
+            ok = step(del, why);
+        }
+        sqlite3_finalize(del);
+        ok = ok && step(commit, why);
+        if (ok) return true;
+        std::string ignored;
+        if (!sqlite3_get_autocommit(conn)) step(rollback, ignored);
+        report(why);
+        return false;
+    }
+
     void report(const std::string& why) {
         if (why == reportedError) return;
         reportedError = why;
@@ -320,6 +340,7 @@ std::string PreferenceStore::open(const std::string& path) {
     db_.reset();
     values_.clear();
     dirty_.clear();
+    removed_.clear();
     path_ = path;
     if (isMemoryPath(path)) return {};
 
@@ -377,6 +398,13 @@ void PreferenceStore::setInt(const std::string& key, int32_t value) {
         it->second = value;
     }
     dirty_.insert(key);
+    removed_.erase(key);
+}
+
+void PreferenceStore::deleteKey(const std::string& key) {
+    if (values_.erase(key) == 0) return;
+    dirty_.erase(key);
+    removed_.insert(key);
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -384,6 +412,10 @@ bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(k
 std::map<std::string, int32_t> PreferenceStore::all() const { return {values_.begin(), values_.end()}; }
 
 void PreferenceStore::commit() {
+    if (!removed_.empty()) {
+        if (db_ && !db_->remove(removed_)) return;  // kept for the next commit, like a failed write
+        removed_.clear();
+    }
     if (dirty_.empty()) return;
     if (db_ && !db_->write(dirty_, values_)) return;  // keys stay dirty: the next commit retries them
     dirty_.clear();

@@ -36,6 +36,8 @@ public:
     int32_t getInt(std::string_view key) const;
     void setInt(const std::string& key, int32_t value);
     bool hasKey(std::string_view key) const;
+    /// Forgets the key (it reads 0 and is absent again); the file loses it with the next commit.
+    void deleteKey(const std::string& key);
     /// Every key and value, sorted by key.
     std::map<std::string, int32_t> all() const;
 
@@ -43,8 +45,8 @@ public:
     void commit();
     /// Commit, then checkpoint the write-ahead log and sync it to disk (quit, going to the background).
     void sync();
-    /// Number of keys changed since the last commit.
-    size_t pendingCount() const { return dirty_.size(); }
+    /// Number of keys changed or deleted since the last commit.
+    size_t pendingCount() const { return dirty_.size() + removed_.size(); }
 
 private:
     struct Db;
@@ -56,6 +58,7 @@ private:
     using ValueMap = std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>>;
     ValueMap values_;
     std::unordered_set<std::string> dirty_;
+    std::unordered_set<std::string> removed_;
     std::unique_ptr<Db> db_;
     std::string path_;
 };

@@ -323,6 +323,14 @@ void AdsSdk::waitForWorker() {
     core_->idleCv_.wait(lock, [&] { return core_->stop_ || (!core_->inCallback_ && !core_->dueLocked(core_->tick_)); });
 }
 
+bool AdsSdk::waitForWorker(std::chrono::milliseconds limit) {
+    std::unique_lock lock(core_->mutex_);
+    if (core_->settings_.lockstep) return true;
+    return core_->idleCv_.wait_for(lock, limit, [&] {
+        return core_->stop_ || (!core_->inCallback_ && !core_->dueLocked(core_->tick_));
+    });
+}
+
 void AdsSdk::run() {
     SdkCore& c = *core_;
     std::unique_lock lock(c.mutex_);

@@ -17,6 +17,7 @@
 // (a Text child tells the format); closing it hides the overlay and brings the application back.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -165,6 +166,8 @@ public:
     /// Blocks until the worker has delivered every callback due so far (for the free-running mode;
     /// in lockstep this is already so after each drain).
     void waitForWorker();
+    /// The same, giving up after `limit` of wall time; false when the worker was still busy then.
+    bool waitForWorker(std::chrono::milliseconds limit);
     std::thread::id workerThreadId() const { return worker_.get_id(); }
 
 private:
