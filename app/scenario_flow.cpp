@@ -19,7 +19,7 @@ struct UntilParts {
     std::string maxText;  // empty: the default
 };
 
-UntilParts splitUntil(const SourceLine& line) {
+UntilParts splitUntil(const SourceLine& line, const ScenarioCommands& commands) {
     UntilParts p;
     p.check = line;
     std::vector<ScenarioToken> tokens(line.tokens.begin() + static_cast<long>(line.nameTokens), line.tokens.end());
@@ -29,16 +29,18 @@ UntilParts splitUntil(const SourceLine& line) {
         p.maxText = tokens[n - 2].text;
         tokens.resize(n - 3);
     }
-    // `until text PATH "Go"` reads as `until expect text PATH "Go"`.
-    if (!tokens.empty() && (tokens[0].quoted || tokens[0].text != "expect")) tokens.insert(tokens.begin(), {"expect", false});
+    // `until text PATH "Go"` reads as `until expect text PATH "Go"` (unless it names another command).
+    size_t words = 0;
+    if (!tokens.empty() && (tokens[0].quoted || tokens[0].text != "expect") && !commands.find(tokens, words))
+        tokens.insert(tokens.begin(), {"expect", false});
     p.check.tokens = std::move(tokens);
     p.check.nameTokens = 1;
     return p;
 }
 
 std::string validateUntil(const SourceLine& line, const ScenarioCommands& commands) {
-    UntilParts p = splitUntil(line);
-    if (p.check.tokens.size() < 2) return "usage: until CHECK [max N frames]";
+    UntilParts p = splitUntil(line, commands);
+    if (p.check.tokens.empty()) return "usage: until CHECK [max N frames]";
     std::string message;
     const ScenarioCommand* c = commands.resolve(p.check, message);
     if (!c) return "until: " + message;
@@ -48,7 +50,7 @@ std::string validateUntil(const SourceLine& line, const ScenarioCommands& comman
 }
 
 void until(ScenarioContext& ctx, const Args&, const SourceLine& line) {
-    UntilParts p = splitUntil(line);
+    UntilParts p = splitUntil(line, ctx.commands());
     int limit = kDefaultUntilFrames;
     if (!p.maxText.empty()) {
         auto n = ctx.int32(line, p.maxText);

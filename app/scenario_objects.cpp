@@ -2,6 +2,7 @@
 // counts and identity.
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/components/ui/image.h"
 #include "platform/components/ui/text.h"
@@ -181,7 +182,16 @@ enum class Pose { Position, Rotation, Scale };
 constexpr double kDefaultPositionTolerance = 1e-4;
 constexpr double kDefaultRotationTolerance = 1e-3;  // degrees
 
-std::string vectorText(const engine::Vector3& v) { return jsonText(json{v.x, v.y, v.z}); }
+/// Six significant digits: a float's last bits (0.9999998 for 1) say nothing about a pose.
+std::string shortNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return std::string(buf) == "-0" ? "0" : buf;
+}
+
+std::string vectorText(const engine::Vector3& v) {
+    return "[" + shortNumber(v.x) + "," + shortNumber(v.y) + "," + shortNumber(v.z) + "]";
+}
 
 std::optional<engine::Vector3> vectorArgs(ScenarioContext& ctx, const SourceLine& line, const Args& a, size_t first) {
     engine::Vector3 v;
@@ -216,7 +226,7 @@ ScenarioHandler expectPose(Pose pose, bool local) {
             const engine::Quaternion actual = local ? t.localRotation : t.rotation();
             const double off = angleBetween(engine::Quaternion::euler(*want), actual);
             std::string seen = vectorText(actual.eulerAngles());
-            if (off > *tol) seen += " (" + jsonText(off) + " degrees away)";
+            if (off > *tol) seen += " (" + shortNumber(off) + " degrees away)";
             ctx.check(line, off <= *tol, space + "rotation " + vectorText(*want), seen);
             return;
         }

@@ -23,6 +23,9 @@ public:
     void Add(int n) { value += n; }
     void Shout() { log().info("probe says hi"); }
     void Ding() { GetComponent<engine::AudioSource>()->PlayOneShot(engine().audio().clip("ding")); }
+    void Fail() { throw std::runtime_error("probe broke"); }
+    void Say(const std::string& text) { log().info(text); }
+    void Open(const std::string& url) { engine().application().openURL(url); }
 };
 int RunnerProbe::counter = 0;
 
@@ -33,7 +36,10 @@ KICKSTAND_COMPONENT(RunnerProbe) {
         .atLaunch([] { RunnerProbe::counter = 0; })
         .op("Add", &RunnerProbe::Add)
         .op("Shout", &RunnerProbe::Shout)
-        .op("Ding", &RunnerProbe::Ding);
+        .op("Ding", &RunnerProbe::Ding)
+        .op("Fail", &RunnerProbe::Fail)
+        .op("Say", &RunnerProbe::Say)
+        .op("Open", &RunnerProbe::Open);
 }
 
 namespace {
@@ -48,6 +54,7 @@ protected:
         std::ofstream(dir_ / "probe.json")
             << R"({"objects": [{"name": "Probe", "components": [{"class": "RunnerProbe"}, {"class": "AudioSource"}]},
                                {"name": "Off", "active": false, "components": [{"class": "Button"}]}]})";
+        fs::copy_file(fs::path(KICKSTAND_TEST_DIR) / "scenarios/engine/poses.json", dir_ / "poses.json");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -178,8 +185,203 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"UnknownTriggerPhase", "load file probe.json\ntrigger bounce Probe Off\n", 0, 1,
                 "@:2: error: expected enter, stay or exit, found \"bounce\""},
         RunCase{"QuitStopsTheFile", "expect scene -1\nquit\nexpect scene 9\n", 1, 0, ""},
-        RunCase{"SaveOnlyFirst", "frames 1\nsave x.db\n", 0, 1, "@:2: error: save PATH must be the first command"}),
+        RunCase{"SaveOnlyFirst", "frames 1\nsave x.db\n", 0, 1, "@:2: error: save PATH must be the first command"},
+        RunCase{"ArgumentCountCheckedBeforeAnythingRuns", "expect scene -1\nexpect scene 0 1\n", 0, 1,
+                "@:2: error: wrong number of arguments (2); usage: expect scene N"}),
     [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
+// The checks and settings that see the world: transforms, materials and the sky, counts, identity,
+// comparisons and tolerances (scene: tests/scenarios/engine/poses.json).
+INSTANTIATE_TEST_SUITE_P(
+    World, ScenarioRunnerCases,
+    testing::Values(
+        RunCase{"WorldAndLocalPose",
+                "load file poses.json\nexpect position Rig 1 2 3\nexpect scale Rig 2 2 2\nexpect local position Arm 1 0 0\n"
+                "expect position Arm 1 2 1\nexpect scale Arm 1 2 2\nexpect local scale Arm 0.5 1 1\n"
+                "expect rotation Arm 0 90 90\nexpect local rotation Arm 0 0 90\nexpect position Arm 1 2 1.01\n",
+                8, 1, "@:10: expected position [1,2,1.01], actual [1,2,1]"},
+        RunCase{"RotationsCompareAsRotations",
+                "load file poses.json\nexpect rotation Rig 0 -270 0\nexpect rotation Rig 360 90 0\n"
+                "expect rotation Rig 0 91 0 1.5\nexpect rotation Rig 0 91 0\n",
+                3, 1, "@:5: expected rotation [0,91,0], actual [0,90,0] (1 degrees away)"},
+        RunCase{"PoseTolerance", "load file poses.json\nexpect position Arm 1.4 2 1 0.5\nexpect position Arm 1.6 2 1 0.5\n", 1,
+                1, "@:3: expected position [1.6,2,1], actual [1,2,1]"},
+        RunCase{"SetPositionWorldAndLocal",
+                "load file poses.json\nset position Arm 1 2 5\nexpect local position Arm -1 0 0\n"
+                "set local position Arm 0 0.5 0\nexpect position Arm 1 3 3\nset position Nowhere 0 0 0\n",
+                2, 1, "@:6: no object at Nowhere"},
+        RunCase{"SetActive",
+                "load file poses.json\nset active Hidden true\nexpect active Hidden true\nset active Rig false\n"
+                "expect shown Arm false\nset active Rig maybe\n",
+                2, 1, "@:6: error: expected true or false, found \"maybe\""},
+        RunCase{"MaterialsByObjectFieldOrName",
+                "load file poses.json\nexpect material Arm name \"Paint\"\nexpect material Arm:RotateGlow.mat color [1,0,0]\n"
+                "expect material Paint mainTexture \"stripes\"\nexpect material Paint color \"#FF0000FF\"\n"
+                "expect material Paint _Shine 0\nexpect material Paint color [0,1,0]\n",
+                5, 1, "@:7: expected Paint color [0,1,0], actual [1,0,0]"},
+        RunCase{"MaterialTargetsThatHoldNone",
+                "load file poses.json\nexpect material Rig name \"x\"\nexpect material Nothing name \"x\"\n"
+                "expect material Arm:RotateGlow.rate_x name \"x\"\n",
+                0, 3, "@:4: error: RotateGlow.rate_x does not hold a material"},
+        RunCase{"MaterialOffsetMoves",
+                "load file poses.json\nframes 3\nexpect material Arm mainTextureOffset [0.005, 0.005] 0.0001\n", 1, 0, ""},
+        RunCase{"SkyValues",
+                "load file poses.json\nexpect sky name \"Sky\"\nexpect sky _Rotation 12.5\nexpect sky _Rotation > 12\n"
+                "expect sky _Rotation <= 12\n",
+                3, 1, "@:5: expected Sky _Rotation <= 12, actual 12.5"},
+        RunCase{"NoSky", "load file probe.json\nexpect sky name \"Sky\"\n", 0, 1, "@:2: no sky material"},
+        RunCase{"CountByClass",
+                "load file poses.json\nexpect count Text 3\nexpect count RotateGlow 1\nexpect count Button 0\n"
+                "expect count Text 2\nexpect count Nope 1\n",
+                3, 2, "@:6: error: unknown class \"Nope\""},
+        RunCase{"SameObject",
+                "load file poses.json\nexpect same Twin /Twin\nexpect same Arm Rig/Arm\nexpect same Rig Arm\n", 2, 1,
+                "@:4: expected Rig and Arm the same object, actual Rig and Rig/Arm"},
+        RunCase{"FieldComparisons",
+                "load file probe.json\nexpect field Probe RunnerProbe.value > 2\nexpect field Probe RunnerProbe.value >= 3\n"
+                "expect field Probe RunnerProbe.value != 4\nexpect field Probe RunnerProbe.value < 3\n"
+                "expect field Probe RunnerProbe.value == 3\nexpect field Probe RunnerProbe.value != 3\n",
+                4, 2, "@:5: expected RunnerProbe.value < 3, actual 3"},
+        RunCase{"ComparisonOfFloatsUsesTheTolerance",
+                "load file demo.json\nset field Canvas/PlayPanel/Bar Image.fillAmount 0.30001\n"
+                "expect field Canvas/PlayPanel/Bar Image.fillAmount > 0.3\n"
+                "expect field Canvas/PlayPanel/Bar Image.fillAmount >= 0.3\n"
+                "expect field Canvas/PlayPanel/Bar Image.fillAmount > 0.3 0\n",
+                2, 1, "@:3: expected Image.fillAmount > 0.3, actual 0.30001"},
+        RunCase{"OrderingNeedsANumber", "load file probe.json\nexpect field Probe RunnerProbe.value > \"a\"\n", 0, 1,
+                "error: > compares numbers, found \"a\""},
+        RunCase{"BadComparisonShapeFoundWhenRead",
+                "expect scene -1\nexpect field Probe RunnerProbe.value > 1 2 3\n", 0, 1, "@:2: error: wrong number"},
+        RunCase{"PerCheckTolerance",
+                "load file demo.json\nexpect fill Canvas/PlayPanel/Bar 0.45 0.1\nexpect fill Canvas/PlayPanel/Bar 0.45 0.01\n"
+                "expect field Canvas/Title Text.fontSize 30 2\nexpect static RunnerProbe.counter 1 1\n"
+                "expect color Canvas/MenuPanel/Shop [0.5, 0.5, 0.5] 0.01\nexpect fill Canvas/PlayPanel/Bar 0.5 -1\n",
+                4, 2, "@:7: error: a tolerance must be 0 or more"},
+        RunCase{"PrefComparisonsAndDelete",
+                "set pref Cash 500\nexpect pref Cash > 100\nexpect pref Cash <= 499\ndelete pref Cash\n"
+                "expect pref Cash absent\ndelete pref Never\nexpect pref Never absent\n",
+                3, 1, "@:3: expected Cash <= 499, actual 500"},
+        RunCase{"OpenedCounts",
+                "load file probe.json\ncall Probe RunnerProbe.Open \"a\"\ncall Probe RunnerProbe.Open \"a\"\n"
+                "call Probe RunnerProbe.Open \"b\"\nexpect opened count 3\nexpect opened \"a\" count 2\n"
+                "expect opened \"count\"\nexpect opened count 2\n",
+                2, 2, "@:8: expected 2 addresses opened, actual \"a\", \"a\", \"b\""}),
+    [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
+// The log: exact lines, order, marks, and error lines that fail a scenario unless it expects them.
+INSTANTIATE_TEST_SUITE_P(
+    Log, ScenarioRunnerCases,
+    testing::Values(
+        RunCase{"ExactLines",
+                "load file probe.json\ncall Probe RunnerProbe.Say \"Cash 20\"\ncall Probe RunnerProbe.Say \"Cash 200\"\n"
+                "expect log exact \"Cash 20\"\nexpect log exact \"Cash 20\" count 1\nexpect log \"Cash 20\" count 2\n"
+                "expect log exact \"Cash 2\"\n",
+                3, 1, "@:7: expected a log line equal to \"Cash 2\", actual none"},
+        RunCase{"ExactIsAWordOnlyUnquoted",
+                "load file probe.json\ncall Probe RunnerProbe.Say \"an exact word\"\nexpect log \"exact\"\n", 1, 0, ""},
+        RunCase{"Order",
+                "load file probe.json\ncall Probe RunnerProbe.Say \"one\"\ncall Probe RunnerProbe.Say \"two\"\n"
+                "call Probe RunnerProbe.Say \"three\"\nexpect log order \"one\" \"three\"\n"
+                "expect log order \"two\" \"one\"\nexpect log order \"one\" \"four\"\n",
+                1, 2, "@:6: expected log lines with \"two\" ... \"one\" in order, actual no line with \"one\" after the one with \"two\""},
+        RunCase{"OrderNamesAMissingLine",
+                "load file probe.json\ncall Probe RunnerProbe.Say \"one\"\nexpect log order \"one\" \"four\"\n", 0, 1,
+                "actual no line with \"four\" at all, nor after \"one\""},
+        RunCase{"SinceMark",
+                "load file probe.json\ncall Probe RunnerProbe.Shout\nmark\nexpect nolog \"probe says\" since mark\n"
+                "call Probe RunnerProbe.Shout\nexpect log \"probe says\" count 1 since mark\nmark later\n"
+                "expect nolog \"probe says\" since later\nexpect log \"probe says\" count 2\n"
+                "expect nolog \"probe says\" since mark\n",
+                4, 1, "@:10: expected no log line with \"probe says\" since mark mark, actual 1"},
+        RunCase{"UnknownMark", "load file probe.json\nexpect nolog \"x\" since start\n", 0, 1,
+                "@:2: error: no mark called \"start\""},
+        RunCase{"MarkAfterRelaunchStandsAtTheStart",
+                "load file probe.json\ncall Probe RunnerProbe.Shout\nmark\nrelaunch\nload file probe.json\n"
+                "call Probe RunnerProbe.Shout\nexpect log \"probe says\" count 1 since mark\n",
+                1, 0, ""},
+        RunCase{"UnexpectedErrorFailsAtTheEnd",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\nexpect scene 0\n", 1, 1,
+                "@:2: an error was logged that the script does not expect (expect error \"...\"): "
+                "\"RunnerProbe.Fail on Probe: probe broke\""},
+        RunCase{"ExpectedErrorPasses",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\nexpect error \"probe broke\"\n", 1, 0, ""},
+        RunCase{"ExpectErrorCounts",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\ncall Probe RunnerProbe.Fail\n"
+                "expect error \"probe broke\" count 1\nexpect error \"probe broke\" count 2\n",
+                1, 1, "@:4: expected 1 error lines with \"probe broke\", actual 2"},
+        RunCase{"ExpectErrorWithoutAnError", "load file probe.json\nexpect error \"probe broke\"\n", 0, 1,
+                "@:2: expected an error line with \"probe broke\", actual none"},
+        RunCase{"AnotherErrorStillFails",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\nexpect error \"something else\"\n", 0, 2,
+                "@:2: an error was logged"},
+        RunCase{"LogCheckNamingTheErrorExpectsIt",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\nexpect log \"probe broke\"\n", 1, 0, ""},
+        RunCase{"ErrorsBeforeARelaunchCount",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\nrelaunch\nexpect scene -1\n", 1, 1,
+                "@:2: an error was logged"},
+        RunCase{"ScriptMistakeReportsOnlyTheMistake",
+                "load file probe.json\ncall Probe RunnerProbe.Fail\nframes x\n", 0, 1, "@:3: error: expected an integer"}),
+    [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
+// Waiting for a check, and shared lines.
+INSTANTIATE_TEST_SUITE_P(
+    Flow, ScenarioRunnerCases,
+    testing::Values(
+        RunCase{"UntilRunsFramesUntilTheCheckPasses",
+                "load file probe.json\nframes 1\nuntil expect field Probe RunnerProbe.updates >= 5\n"
+                "expect field Probe RunnerProbe.updates 5\n",
+                2, 0, ""},
+        RunCase{"UntilWithoutTheWordExpect",
+                "load file probe.json\nuntil field Probe RunnerProbe.updates 3 max 10 frames\n"
+                "expect field Probe RunnerProbe.updates 3\n",
+                2, 0, ""},
+        RunCase{"UntilAlreadyTrueRunsNoFrame",
+                "load file probe.json\nuntil scene 0\nexpect field Probe RunnerProbe.updates 0\n", 2, 0, ""},
+        RunCase{"UntilGivesUpWithTheCheckOwnMessage",
+                "load file probe.json\nuntil expect field Probe RunnerProbe.updates 50 max 20 frames\n"
+                "expect field Probe RunnerProbe.updates 20\n",
+                1, 1, "@:2: expected RunnerProbe.updates 50, actual 20 (after 20 frames)"},
+        RunCase{"UntilTakesOnlyChecks", "until frames 3\n", 0, 1, "@:1: error: until takes a check"},
+        RunCase{"UntilCheckIsReadWithTheScript", "expect scene -1\nuntil expect scene\n", 0, 1,
+                "@:2: error: until: wrong number of arguments (0); usage: expect scene N"},
+        RunCase{"UntilBadMax", "load file probe.json\nuntil scene 0 max lots frames\n", 0, 1,
+                "@:2: error: expected an integer, found \"lots\""},
+        RunCase{"UntilMistakeInTheCheckEndsTheFile",
+                "load file probe.json\nuntil field Probe RunnerProbe.nope 1\nexpect scene 0\n", 0, 1,
+                "@:2: error: class RunnerProbe has no field \"nope\""}),
+    [](const testing::TestParamInfo<RunCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ScenarioRunnerTest, IncludedLinesRunInPlaceAndReportTheirOwnFile) {
+    std::ofstream(dir_ / "setup.inc") << "load file probe.json\ncall Probe RunnerProbe.Add 2\ninclude more.inc\n";
+    std::ofstream(dir_ / "more.inc") << "expect field Probe RunnerProbe.value 4\n";
+    ScenarioResult r = run("include setup.inc\nexpect field Probe RunnerProbe.value 5\n");
+    EXPECT_EQ(r.passed, 1) << output();
+    EXPECT_EQ(r.failed, 1) << output();
+    EXPECT_NE(output().find((dir_ / "more.inc").string() + ":1: expected RunnerProbe.value 4, actual 5"),
+              std::string::npos)
+        << output();
+}
+
+TEST_F(ScenarioRunnerTest, IncludeMistakesStopBeforeAnythingRuns) {
+    std::ofstream(dir_ / "loop.inc") << "include loop.inc\n";
+    std::ofstream(dir_ / "typo.inc") << "expect scene -1\nexpect scen 0\n";
+    std::ofstream(dir_ / "saves.inc") << "save x.db\n";
+    struct Case {
+        std::string script, message;
+    } cases[] = {
+        {"include loop.inc\n", "loop.inc:1: error: include " + (dir_ / "loop.inc").string() + " includes itself"},
+        {"include typo.inc\n", (dir_ / "typo.inc").string() + ":2: error: unknown command \"expect scen\""},
+        {"include absent.inc\n", ":1: error: include " + (dir_ / "absent.inc").string() + " cannot be read"},
+        {"include saves.inc\n", "saves.inc:1: error: save PATH belongs on the first line"},
+        {"include .\n", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        ScenarioResult r = run(c.script);
+        EXPECT_EQ(r.passed, 0) << c.script;
+        EXPECT_EQ(r.failed, 1) << c.script;
+        EXPECT_NE(output().find(c.message), std::string::npos) << c.script << output();
+    }
+}
 
 TEST_F(ScenarioRunnerTest, EveryFileIsAFreshLaunch) {
     ASSERT_TRUE(run("set static RunnerProbe.counter 5\nset pref Cash 10\nload file demo.json\n").ok()) << output();

@@ -313,6 +313,32 @@ TEST_F(StoreFileTest, CommitWritesOnlyChangedKeys) {
     EXPECT_EQ(raw.value("b"), 3);
 }
 
+TEST_F(StoreFileTest, DeletedKeysLeaveTheFileWithTheNextCommit) {
+    {
+        PreferenceStore s;
+        ASSERT_EQ(s.open(file_.string()), "");
+        s.setInt("gone", 5);
+        s.setInt("kept", 6);
+        s.setInt("back", 7);
+        s.commit();
+        s.deleteKey("gone");
+        s.deleteKey("never");  // nothing to forget: no change
+        s.deleteKey("back");
+        s.setInt("back", 0);  // written again in the same frame: it stays, with the new value
+        EXPECT_FALSE(s.hasKey("gone"));
+        EXPECT_EQ(s.getInt("gone"), 0);
+        EXPECT_EQ(s.pendingCount(), 2u);
+        RawDb raw(file_);
+        EXPECT_EQ(raw.value("gone"), 5) << "nothing reaches the file before the commit";
+        s.commit();
+        EXPECT_EQ(raw.integer("SELECT count(*) FROM prefs WHERE key = 'gone'"), 0);
+        EXPECT_EQ(s.pendingCount(), 0u);
+    }
+    PreferenceStore again;
+    ASSERT_EQ(again.open(file_.string()), "");
+    EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"back", 0}, {"kept", 6}}));
+}
+
 TEST_F(StoreFileTest, CommitWithNothingChangedTouchesNothing) {
     PreferenceStore s;
     ASSERT_EQ(s.open(file_.string()), "");
