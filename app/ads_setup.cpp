@@ -21,15 +21,13 @@ ads::NetworkSettings fromEnvironment() {
     return s;
 }
 
-const bool kRegistered = [] {
-    GameSession::addSetupHook([](GameSession& session) { ads::AdsSdk::install(session.engine(), launchNetwork()); });
-    return true;
-}();
-
 }  // namespace
 
+void registerAdsSessionHook() {
+    GameSession::addSetupHook([](GameSession& session) { ads::AdsSdk::install(session.engine(), launchNetwork()); });
+}
+
 ads::NetworkSettings& launchNetwork() {
-    (void)kRegistered;
     static ads::NetworkSettings settings = fromEnvironment();
     return settings;
 }

@@ -15,6 +15,8 @@ class App;
 
 namespace adsetup {
 
+/// Installs the simulated SDK in every session from now on (called once, from registerKickstand).
+void registerAdsSessionHook();
 /// The settings every new launch starts with (main thread only).
 ads::NetworkSettings& launchNetwork();
 /// Applies `settingsText` to the launch settings; returns an error text, or empty.

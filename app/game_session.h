@@ -1,8 +1,8 @@
 #pragma once
 // One launch of the game, headless: the saved data, the engine, the build list and the frame clock.
 //
-// Subsystems that must be present in every launch (the simulated ads SDK, for one) register a setup
-// hook once, before main; every session runs the hooks right after its engine exists.
+// Subsystems that must be present in every launch (the simulated ads SDK, for one) add a setup hook
+// once, from registerKickstand (registration.h); every session runs the hooks right after its engine exists.
 
 #include <functional>
 #include <memory>

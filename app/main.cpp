@@ -1,4 +1,8 @@
 // The kickstand executable.
 #include "cli.h"
+#include "registration.h"
 
-int main(int argc, char** argv) { return runCli(argc, argv); }
+int main(int argc, char** argv) {
+    registerKickstand();
+    return runCli(argc, argv);
+}

@@ -2,6 +2,8 @@
 // files. A launch that keeps its saved data in memory only (scenario runs, tests, `run` without --save)
 // puts them in the temporary folder, so a script pressing C never writes into the player's pictures.
 
+#include "screenshot_setup.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -18,11 +20,10 @@ std::string screenshotDirectory(const GameSession& session) {
     return ((ec ? std::filesystem::path(".") : temp) / "kickstand-screenshots").string();
 }
 
-const bool kRegistered = [] {
+}  // namespace
+
+void registerScreenshotSessionHook() {
     GameSession::addSetupHook([](GameSession& session) {
         engine::installPngScreenshots(session.engine(), screenshotDirectory(session));
     });
-    return true;
-}();
-
-}  // namespace
+}

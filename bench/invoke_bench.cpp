@@ -16,10 +16,15 @@ class BenchTicker : public engine::Component {
     void Tick() { ++ticks; }
 };
 
+KICKSTAND_DECLARE_COMPONENT(BenchTicker);
+
+void registerBenchClasses() { KICKSTAND_ADD_COMPONENT(engine::Registry::global(), BenchTicker); }
+
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kDuePerFrame = 16;
 
 void BM_FrameWithPendingInvocations(benchmark::State& state) {
+    registerBenchClasses();
     const int pending = static_cast<int>(state.range(0));
     engine::Engine eng;
     eng.time().fixedDeltaTime = 0;
@@ -38,6 +43,7 @@ void BM_FrameWithPendingInvocations(benchmark::State& state) {
 BENCHMARK(BM_FrameWithPendingInvocations)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithNothingDue(benchmark::State& state) {
+    registerBenchClasses();
     const int pending = static_cast<int>(state.range(0));
     engine::Engine eng;
     eng.time().fixedDeltaTime = 0;

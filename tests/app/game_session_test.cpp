@@ -5,19 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int gHookRuns = 0;
-const bool kHookAdded = [] {
-    GameSession::addSetupHook([](GameSession& s) {
-        ++gHookRuns;
-        s.engine().frameHooks.push_back([] {});
-    });
-    return true;
-}();
 
 TEST(GameSession, ReadsTheBuildListAndLoadsSceneZero) {
     GameSession s;
@@ -39,14 +31,19 @@ TEST(GameSession, ReportsAMissingBuildList) {
 }
 
 TEST(GameSession, RunsSetupHooksForEveryEngine) {
-    ASSERT_TRUE(kHookAdded);
-    int before = gHookRuns;
+    // The hook stays for the rest of the program; it only counts, and records which engine it saw.
+    auto runs = std::make_shared<int>(0);
+    auto seen = std::make_shared<const engine::Engine*>(nullptr);
+    GameSession::addSetupHook([runs, seen](GameSession& s) {
+        ++*runs;
+        *seen = &s.engine();
+    });
     GameSession s;
-    EXPECT_EQ(gHookRuns, before + 1);
-    EXPECT_FALSE(s.engine().frameHooks.empty());
+    EXPECT_EQ(*runs, 1);
+    EXPECT_EQ(*seen, &s.engine());
     s.relaunch();
-    EXPECT_EQ(gHookRuns, before + 2);
-    EXPECT_FALSE(s.engine().frameHooks.empty());
+    EXPECT_EQ(*runs, 2);
+    EXPECT_EQ(*seen, &s.engine());
 }
 
 TEST(GameSession, FramesStopOnceTheGameQuits) {

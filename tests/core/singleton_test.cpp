@@ -15,10 +15,15 @@ public:
     int value = 0;
 };
 
+}  // namespace
+
+// Registered by the test program's list (support/test_main.cpp).
 KICKSTAND_COMPONENT(PlainService) { c.field("Persistent", &PlainService::Persistent); }
 KICKSTAND_COMPONENT(PrefabService) {
     c.field("Persistent", &PrefabService::Persistent).field("value", &PrefabService::value);
 }
+
+namespace {
 
 std::string writeScene(const std::string& name, const std::string& json) {
     auto path = std::filesystem::temp_directory_path() / ("kickstand_singleton_" + name + ".json");

@@ -2,16 +2,21 @@
 // The class registry: every component class registers its fields and callable operations once. The same
 // description serves scene files, UI button bindings, timed invocation by name and scenarios.
 //
-//   KICKSTAND_COMPONENT(Spinner) {
+//   KICKSTAND_COMPONENT(Spinner) {                  // in spinner.cpp
+
 //       c.field("speed", &Spinner::speed)
 //        .field("target", &Spinner::target)
 //        .op("Spin", &Spinner::Spin);        // no argument, or one int, float, bool or string
 //   }
+//
+//   KICKSTAND_DECLARE_COMPONENT(Spinner);            // in the area's list, e.g. menu_components.cpp
+//   void registerMenuComponents(engine::Registry& r) { KICKSTAND_ADD_COMPONENT(r, Spinner); }
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <variant>
@@ -176,11 +181,17 @@ private:
 
 class Registry {
 public:
-    /// The one registry of the program; filled by static registration before main.
+    /// The one registry of the program, filled by the registerXComponents lists the program calls at start.
     static Registry& global();
 
+    /// Adds class T under `name`. Adding the same class again changes nothing and returns false; the
+    /// same name for another class is a programming error (std::logic_error).
     template <class T>
     bool add(const std::string& name, void (*reflect)(ClassBuilder<T>&)) {
+        if (const ClassInfo* known = find(name)) {
+            if (known->type != std::type_index(typeid(T))) throw std::logic_error("two component classes named " + name);
+            return false;
+        }
         auto info = std::make_unique<ClassInfo>();
         info->name = name;
         info->type = typeid(T);
@@ -212,9 +223,20 @@ ClassBuilder<T>& ClassBuilder<T>::atLaunch(std::function<void()> reset) {
 
 }  // namespace engine
 
-/// Registers component class T under its own name; the body receives `c`, a ClassBuilder<T>.
+/// Describes component class T: the body that follows receives `c`, a ClassBuilder<T>. Nothing is
+/// registered until the area's registerXComponents list calls KICKSTAND_ADD_COMPONENT(registry, T),
+/// so no object file depends on static initialisation. Class names are unique in the program, so the
+/// registration function is reached by name (C linkage) from any namespace.
 #define KICKSTAND_COMPONENT(T)                                                                          \
     static void kickstandReflect_##T(::engine::ClassBuilder<T>& c);                                     \
-    [[maybe_unused]] static const bool kickstandRegistered_##T =                                         \
-        ::engine::Registry::global().add<T>(#T, &kickstandReflect_##T);                                 \
+    extern "C" void kickstandRegister_##T(::engine::Registry& registry) {                               \
+        registry.add<T>(#T, &kickstandReflect_##T);                                                      \
+    }                                                                                                    \
     static void kickstandReflect_##T([[maybe_unused]] ::engine::ClassBuilder<T>& c)
+
+/// Declares, at namespace scope in a registration list, the class described elsewhere by
+/// KICKSTAND_COMPONENT(T); the list needs no header of the class.
+#define KICKSTAND_DECLARE_COMPONENT(T) extern "C" void kickstandRegister_##T(::engine::Registry& registry)
+
+/// Adds class T (declared with KICKSTAND_DECLARE_COMPONENT) to `registry`; adding it again does nothing.
+#define KICKSTAND_ADD_COMPONENT(registry, T) kickstandRegister_##T(registry)

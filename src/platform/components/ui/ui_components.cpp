@@ -1,5 +1,7 @@
 // Registration of the UI components and the button's behaviour.
 
+#include "platform/components/ui/ui_components.h"
+
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 #include "platform/components/ui/button.h"
@@ -23,6 +25,12 @@ KICKSTAND_COMPONENT(Button) {
     c.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
         .opFn("click", OpArgType::None, [](Button& b, const OpArg&) { b.click(); });
+}
+
+void registerUiComponents(Registry& registry) {
+    KICKSTAND_ADD_COMPONENT(registry, Text);
+    KICKSTAND_ADD_COMPONENT(registry, Image);
+    KICKSTAND_ADD_COMPONENT(registry, Button);
 }
 
 FieldError FieldCodec<ButtonBinding>::read(const nlohmann::json& j, ButtonBinding& v, LoadContext& ctx) {

@@ -1,0 +1,15 @@
+#include "cameras/camera_components.h"
+
+#include "platform/engine/registry.h"
+
+KICKSTAND_DECLARE_COMPONENT(CameraSetPlayer);
+KICKSTAND_DECLARE_COMPONENT(CameraShake);
+KICKSTAND_DECLARE_COMPONENT(FollowScript);
+KICKSTAND_DECLARE_COMPONENT(TakeRotationFrom);
+
+void registerCameraComponents(engine::Registry& registry) {
+    KICKSTAND_ADD_COMPONENT(registry, CameraSetPlayer);
+    KICKSTAND_ADD_COMPONENT(registry, CameraShake);
+    KICKSTAND_ADD_COMPONENT(registry, FollowScript);
+    KICKSTAND_ADD_COMPONENT(registry, TakeRotationFrom);
+}

@@ -1,0 +1,23 @@
+#include "platform/components/kits/kit_components.h"
+
+#include "platform/engine/registry.h"
+
+KICKSTAND_DECLARE_COMPONENT(BikeCamera);
+KICKSTAND_DECLARE_COMPONENT(BikeController);
+KICKSTAND_DECLARE_COMPONENT(BikeRider);
+KICKSTAND_DECLARE_COMPONENT(BikeTouchInput);
+KICKSTAND_DECLARE_COMPONENT(CarController);
+KICKSTAND_DECLARE_COMPONENT(CarLightController);
+
+namespace engine {
+
+void registerKitComponents(Registry& registry) {
+    KICKSTAND_ADD_COMPONENT(registry, BikeCamera);
+    KICKSTAND_ADD_COMPONENT(registry, BikeController);
+    KICKSTAND_ADD_COMPONENT(registry, BikeRider);
+    KICKSTAND_ADD_COMPONENT(registry, BikeTouchInput);
+    KICKSTAND_ADD_COMPONENT(registry, CarController);
+    KICKSTAND_ADD_COMPONENT(registry, CarLightController);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "platform/components/platform_components.h"
+
+#include "platform/components/audio/audio_components.h"
+#include "platform/components/kits/kit_components.h"
+#include "platform/components/promo/promo_components.h"
+#include "platform/components/tween/tween_components.h"
+#include "platform/components/ui/ui_components.h"
+#include "platform/engine/core_components.h"
+
+namespace engine {
+
+void registerPlatformComponents(Registry& registry) {
+    registerCoreComponents(registry);
+    registerUiComponents(registry);
+    registerAudioComponents(registry);
+    registerKitComponents(registry);
+    registerTweenComponents(registry);
+    registerPromoComponents(registry);
+}
+
+}  // namespace engine
