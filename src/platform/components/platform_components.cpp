@@ -1,6 +1,7 @@
 #include "platform/components/platform_components.h"
 
 #include "platform/components/audio/audio_components.h"
+#include "platform/components/camera/camera_components.h"
 #include "platform/components/kits/kit_components.h"
 #include "platform/components/promo/promo_components.h"
 #include "platform/components/tween/tween_components.h"
@@ -16,6 +17,7 @@ void registerPlatformComponents(Registry& registry) {
     registerKitComponents(registry);
     registerTweenComponents(registry);
     registerPromoComponents(registry);
+    registerCameraComponents(registry);
 }
 
 }  // namespace engine
