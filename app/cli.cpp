@@ -305,11 +305,12 @@ int runCli(int argc, char** argv) {
                                                     "prints failures and `N passed, M failed`; exit 1 on any failure");
     scenario->add_option("FILE", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
 
-    std::string validateDir;
-    auto* validate = app.add_subcommand("validate", "Check every scene file in DIR (all *.json but build.json) and "
-                                                    "the build list's entries; exit 1 on any problem");
-    validate->add_option("DIR", validateDir, "Folder of scene files (default: the content scenes folder)")
-        ->check(CLI::ExistingDirectory);
+    std::vector<std::string> validatePaths;
+    auto* validate = app.add_subcommand("validate", "Check scene files: each FILE, and every *.json but build.json "
+                                                    "of each folder with its build list's entries; exit 1 on any "
+                                                    "problem");
+    validate->add_option("PATH", validatePaths, "Scene files and folders (default: the content scenes folder)")
+        ->check(CLI::ExistingPath);
 
     PrefsArgs prefsArgs;
     auto* prefsCmd = app.add_subcommand("prefs", "Read or change the saved data");
@@ -347,8 +348,8 @@ int runCli(int argc, char** argv) {
     if (*run) return runScene(runArgs, content);
     if (*scenario) return runScenarios(scenarioFiles, content);
     if (*validate) {
-        if (validateDir.empty()) validateDir = (std::filesystem::path(content) / "scenes").string();
-        return SceneValidator::validateDir(validateDir, std::cout).errors == 0 ? 0 : 1;
+        if (validatePaths.empty()) validatePaths.push_back((std::filesystem::path(content) / "scenes").string());
+        return SceneValidator::validate(validatePaths, std::cout).errors == 0 ? 0 : 1;
     }
     if (*prefsCmd) return prefs(*dump ? "dump" : *get ? "get" : "set", prefsArgs);
     return 2;

@@ -61,36 +61,68 @@ std::vector<std::string> objectiveProblems(const fs::path& file) {
 
 }  // namespace
 
-ValidationResult SceneValidator::validateDir(const std::string& dirName, std::ostream& out) {
-    ValidationResult r;
-    const fs::path dir(dirName);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        out << dirName << ": not a folder\n";
-        r.errors = 1;
-        return r;
+namespace {
+
+void checkSceneFile(const fs::path& file, engine::Engine& scratch, std::ostream& out, ValidationResult& r) {
+    ++r.files;
+    const std::vector<std::string> loadErrors = engine::SceneLoader::checkFile(file.string(), scratch);
+    for (const std::string& err : loadErrors) {
+        out << err << "\n";
+        ++r.errors;
     }
+    // Only a file that loads is checked further (its size and depth are then within bounds).
+    if (!loadErrors.empty()) return;
+    for (const std::string& err : objectiveProblems(file)) {
+        out << err << "\n";
+        ++r.errors;
+    }
+}
+
+void checkFolder(const fs::path& dir, engine::Engine& scratch, std::ostream& out, ValidationResult& r) {
+    std::error_code ec;
     std::vector<fs::path> files;
     for (auto& entry : fs::directory_iterator(dir, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".json" && entry.path().filename() != "build.json")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
+    for (auto& f : files) checkSceneFile(f, scratch, out, r);
+    checkBuildList(dir, out, r);
+}
+
+}  // namespace
+
+ValidationResult SceneValidator::validateDir(const std::string& dirName, std::ostream& out) {
+    ValidationResult r;
+    std::error_code ec;
+    if (!fs::is_directory(dirName, ec)) {
+        out << dirName << ": not a folder\n";
+        r.errors = 1;
+        return r;
+    }
     engine::Engine scratch;  // scene files are read into detached objects; nothing joins this world
-    for (auto& f : files) {
-        ++r.files;
-        const std::vector<std::string> loadErrors = engine::SceneLoader::checkFile(f.string(), scratch);
-        for (const std::string& err : loadErrors) {
-            out << err << "\n";
+    checkFolder(dirName, scratch, out, r);
+    if (r.errors == 0) out << r.files << " scene files valid\n";
+    return r;
+}
+
+ValidationResult SceneValidator::validate(const std::vector<std::string>& paths, std::ostream& out) {
+    ValidationResult r;
+    engine::Engine scratch;
+    for (const std::string& name : paths) {
+        const fs::path path(name);
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (fs::is_directory(status)) {
+            checkFolder(path, scratch, out, r);
+        } else if (!fs::exists(status)) {
+            out << name << ": no such file or folder\n";
             ++r.errors;
-        }
-        // Only a file that loads is checked further (its size and depth are then within bounds).
-        if (!loadErrors.empty()) continue;
-        for (const std::string& err : objectiveProblems(f)) {
-            out << err << "\n";
-            ++r.errors;
+        } else if (path.filename() == "build.json") {
+            checkBuildList(path.has_parent_path() ? path.parent_path() : fs::path("."), out, r);
+        } else {
+            checkSceneFile(path, scratch, out, r);  // the loader refuses devices and pipes itself
         }
     }
-    checkBuildList(dir, out, r);
     if (r.errors == 0) out << r.files << " scene files valid\n";
     return r;
 }

@@ -87,6 +87,21 @@ TEST(Kickstand, ValidateShippedAndBadScenes) {
         << bad.output;
 }
 
+TEST(Kickstand, ValidateTakesFilesAndFoldersTogether) {
+    const std::string scenes = std::string(KICKSTAND_CONTENT_DIR) + "/scenes";
+    CliRun one = kickstand("validate '" + scenes + "/level01.json'");
+    EXPECT_EQ(one.code, 0) << one.output;
+    EXPECT_NE(one.output.find("1 scene files valid"), std::string::npos) << one.output;
+
+    CliRun mixed = kickstand("validate '" + scenes + "/menu.json' '" + kTests + "/fixtures/bad_build' '" + kTests +
+                             "/fixtures/bad_scenes/wrong_type.json' /dev/null");
+    EXPECT_EQ(mixed.code, 1) << mixed.output;
+    EXPECT_EQ(mixed.output.find("menu.json:"), std::string::npos) << mixed.output;
+    for (const char* says : {"bad_build/build.json: /scenes/1: no scene file", "wrong_type.json: /objects/0/components/0/volume",
+                             "/dev/null: cannot be read: it is not a regular file"})
+        EXPECT_NE(mixed.output.find(says), std::string::npos) << says << "\n" << mixed.output;
+}
+
 TEST(Kickstand, ScenarioTotalsOverFilesAndFailsOnAnyError) {
     const std::string good = "'" + kTests + "/scenarios/engine/demo_menu_buttons.scn'";
     CliRun ok = kickstand("scenario " + good);

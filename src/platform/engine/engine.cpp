@@ -409,7 +409,13 @@ void Engine::unloadScene(bool) {
 }
 
 bool Engine::completeLoad(AsyncOperation& op) {
-    auto parsed = SceneLoader::parseFile(op.file_, *this);
+    std::variant<SceneBuild, std::string> parsed;
+    try {
+        parsed = SceneLoader::parseFile(op.file_, *this);
+    } catch (const std::exception& e) {
+        // Reading is all on detached objects: whatever went wrong, the running scene is untouched.
+        parsed = op.file_ + ": cannot be loaded (" + e.what() + ")";
+    }
     if (auto* err = std::get_if<std::string>(&parsed)) {
         log_.error("Scene load failed: " + *err);
         op.failed_ = true;

@@ -93,23 +93,35 @@ FieldError FieldCodec<Vector3>::read(const nlohmann::json& j, Vector3& v, LoadCo
     return std::nullopt;
 }
 
+namespace {
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
 FieldError FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext&) {
     if (j.is_string()) {
-        std::string s = j.get<std::string>();
+        const std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
         float c[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i + 1 < s.size(); i += 2) {
-            char* end = nullptr;
-            std::string byte = s.substr(i + 1, 2);
-            long x = std::strtol(byte.c_str(), &end, 16);
-            if (!end || *end) return "bad hex digits in colour \"" + s + "\"";
-            c[i / 2] = static_cast<float>(x) / 255.0f;
+        // Digit by digit: strtol would take a sign, spaces or "0x" as part of a number.
+        for (size_t i = 1; i + 1 < s.size(); i += 2) {
+            const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) return "bad hex digits in colour \"" + s + "\"";
+            c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         v = {c[0], c[1], c[2], c[3]};
         return std::nullopt;
     }
     float f[4] = {1, 1, 1, 1};
     if (auto e = readFloats(j, f, 3, 4, "[r, g, b] or [r, g, b, a]")) return e;
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!(f[i] >= 0.0f && f[i] <= 1.0f))
+            return "expected [r, g, b] or [r, g, b, a] in 0..1: item " + std::to_string(i) + " is " + j[i].dump() +
+                   ", outside 0..1";
     v = {f[0], f[1], f[2], f[3]};
     return std::nullopt;
 }

@@ -1,10 +1,9 @@
 #include "platform/engine/scene_loader.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/json_document.h"
 #include "platform/engine/registry.h"
 
 namespace engine {
@@ -17,20 +16,6 @@ struct LoadFailure {
     std::string pointer;
     std::string problem;
 };
-
-/// Line and column of a byte offset, for JSON syntax errors.
-std::string lineColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 
 GameObject* resolvePath(const std::string& path, const std::vector<std::shared_ptr<GameObject>>& roots,
                         const std::vector<std::shared_ptr<GameObject>>& templates) {
@@ -166,6 +151,13 @@ private:
         if (!j.is_object()) return LoadFailure{ptr, "expected an object, found " + jsonTypeName(j)};
         if (!j.contains("name") || !j["name"].is_string())
             return LoadFailure{ptr + "/name", "every object needs a \"name\" string"};
+        // Said once; the objects past the bound are not built at all.
+        if (++objectCount_ > SceneLoader::kMaxObjects)
+            return objectCount_ == SceneLoader::kMaxObjects + 1
+                       ? std::optional<LoadFailure>(LoadFailure{
+                             ptr, "more than " + std::to_string(SceneLoader::kMaxObjects) +
+                                      " objects in one file (templates and children included)"})
+                       : std::nullopt;
         auto go = std::make_shared<GameObject>(j["name"].get<std::string>());
         SceneLoader::bindEngine(*go, engine_);
         for (auto& [key, v] : j.items())
@@ -251,6 +243,7 @@ private:
     FileContext ctx_;
     std::map<std::string, int> layers_;
     std::vector<LoadFailure>* all_;  // null: stop at the first failure
+    size_t objectCount_ = 0;
 };
 
 }  // namespace
@@ -264,30 +257,8 @@ int SceneLoader::layerFromName(const std::string& name) {
     return it == builtinLayers().end() ? -1 : it->second;
 }
 
-namespace {
-
-/// The file's JSON, or the error text naming the file (and, for a syntax error, the line and column).
-std::variant<Json, std::string> readDocument(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto pos = what.find(": ");
-        return path + ": " + lineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" +
-               (pos == std::string::npos ? what : what.substr(pos + 2)) + ")";
-    }
-}
-
-}  // namespace
-
 std::variant<SceneBuild, std::string> SceneLoader::parseFile(const std::string& path, Engine& engine) {
-    std::string text;
-    auto doc = readDocument(path, text);
+    auto doc = readJsonDocument(path);
     if (auto* err = std::get_if<std::string>(&doc)) return *err;
     return parse(std::get<Json>(doc), path, engine);
 }
@@ -380,8 +351,7 @@ std::variant<SceneBuild, std::string> SceneLoader::parse(const Json& doc, const 
 }
 
 std::vector<std::string> SceneLoader::checkFile(const std::string& path, Engine& engine) {
-    std::string text;
-    auto doc = readDocument(path, text);
+    auto doc = readJsonDocument(path);
     if (auto* err = std::get_if<std::string>(&doc)) return {*err};
     SceneBuild build;
     build.file = path;

@@ -42,6 +42,9 @@ struct SceneSection {
 
 class SceneLoader {
 public:
+    /// Most objects one file may hold, templates and children included (docs/scenes.md, "Limits").
+    static constexpr size_t kMaxObjects = 20000;
+
     /// Reads and checks a scene file. On failure the text names the file, a JSON pointer to the place
     /// and the problem ("menu.json: /objects/2/components/0/speed: expected a float, found a string").
     static std::variant<SceneBuild, std::string> parseFile(const std::string& path, Engine& engine);

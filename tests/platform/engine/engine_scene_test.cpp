@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         eng.setBuildList({"unused-menu.json", fixturePath("engine/small_scene.json"),
                           fixturePath("engine/broken_reference.json"), fixturePath("engine/truncated.json"),
-                          fixturePath("engine/no_such_file.json")});
+                          fixturePath("engine/no_such_file.json"), fixturePath("engine/huge_number.json"),
+                          fixturePath("engine")});
         ASSERT_EQ(eng.loadSceneNow(fixturePath("engine/menu_scene.json"), 0), "");
         eng.loadSceneNow("", 0, true);  // a failed call must not disturb anything either
         eng.log().clear();
@@ -165,7 +166,7 @@ TEST_P(BadIndexTest, LogsOneLineAndReturnsAFailedOperation) {
     EXPECT_NE(eng.find("Keep"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, BadIndexTest, ::testing::Values(-1, 5, 1000));
+INSTANTIATE_TEST_SUITE_P(Indices, BadIndexTest, ::testing::Values(-1, 7, 1000));
 
 struct BadFileCase {
     const char* name;
@@ -192,7 +193,10 @@ TEST_P(BadFileTest, FailsAndLeavesTheRunningSceneUntouched) {
 INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
                          ::testing::Values(BadFileCase{"dangling_reference", 2, "/objects/1/components/0/target: reference to nothing"},
                                            BadFileCase{"not_json", 3, "not valid JSON"},
-                                           BadFileCase{"missing", 4, "cannot be read"}),
+                                           BadFileCase{"missing", 4, "cannot be read"},
+                                           BadFileCase{"number_too_large_for_a_double", 5,
+                                                       "/objects/0/position/1: number 1e400 is out of range"},
+                                           BadFileCase{"a_folder", 6, "it is a folder"}),
                          testsupport::CaseName());
 
 TEST(SceneCommitTest, TheFirstSceneCommittedIsTheActiveOneAndLaterOnesAreAdded) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "platform/components/audio/audio_source.h"
 #include "platform/components/ui/button.h"
 #include "platform/components/ui/text.h"
@@ -171,6 +174,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "/objects/0/components/0/vec", "expected [x, y, z]"},
         ErrorCase{"bad_colour", R"([{"name": "A", "components": [{"class": "TestRecorder", "tint": "#GG0000"}]}])",
                   "/objects/0/components/0/tint", "bad hex digits"},
+        // strtol would read these as -1 and 15: signs and spaces are no hex digits.
+        ErrorCase{"colour_with_signs", R"([{"name": "A", "components": [{"class": "TestRecorder", "tint": "#-1-1-1"}]}])",
+                  "/objects/0/components/0/tint", "bad hex digits"},
+        ErrorCase{"colour_with_spaces", R"([{"name": "A", "components": [{"class": "TestRecorder", "tint": "# f f f"}]}])",
+                  "/objects/0/components/0/tint", "bad hex digits"},
+        ErrorCase{"colour_above_one", R"([{"name": "A", "components": [{"class": "TestRecorder", "tint": [5, 0, 0]}]}])",
+                  "/objects/0/components/0/tint", "item 0 is 5, outside 0..1"},
+        ErrorCase{"colour_below_zero",
+                  R"([{"name": "A", "components": [{"class": "TestRecorder", "tint": [1, -3, 0.5]}]}])",
+                  "/objects/0/components/0/tint", "item 1 is -3, outside 0..1"},
+        ErrorCase{"colour_alpha_above_one",
+                  R"([{"name": "A", "components": [{"class": "TestRecorder", "tint": [1, 1, 1, 1.5]}]}])",
+                  "/objects/0/components/0/tint", "item 3 is 1.5, outside 0..1"},
         ErrorCase{"wrong_list_item", R"([{"name": "A", "components": [{"class": "TestRecorder", "targets": ["/A", 5]}]}])",
                   "/objects/0/components/0/targets", "item 1: expected an object path, found an integer"},
         ErrorCase{"enabled_not_bool", R"([{"name": "A", "components": [{"class": "TestRecorder", "enabled": 1}]}])",
@@ -259,6 +275,9 @@ INSTANTIATE_TEST_SUITE_P(Documents, SceneDocErrorTest,
                                                         "/materials/M/shine", "unknown key"},
                                            DocErrorCase{"material_colour", R"({"materials": {"M": {"color": "red"}}})",
                                                         "/materials/M/color", "colour"},
+                                           DocErrorCase{"material_colour_range",
+                                                        R"({"materials": {"M": {"color": [0.5, 2, 0]}}})",
+                                                        "/materials/M/color", "outside 0..1"},
                                            DocErrorCase{"template_error",
                                                         R"({"templates": [{"name": "T", "components": [{"class": "Zzz"}]}]})",
                                                         "/templates/0/components/0/class", "unknown class"}),
@@ -270,6 +289,107 @@ TEST_F(SceneLoaderTest, ASyntaxErrorInAFileGivesTheLineAndColumn) {
     const std::string& err = std::get<std::string>(parsed);
     EXPECT_NE(err.find("truncated.json: line 1, column"), std::string::npos) << err;
     EXPECT_NE(err.find("not valid JSON"), std::string::npos) << err;
+}
+
+// What only the file's text shows (numbers past a double, repeated keys) and the bounds on size,
+// nesting and object count: each is an error naming the place, read from a file as a load reads it.
+struct FileTextCase {
+    const char* name;
+    std::string text;
+    std::string pointer;  // the place, after "FILE: " (none for a problem of the whole file)
+    const char* problem;
+};
+
+std::string nestedChildren(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name": "n", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
+std::string repeat(const std::string& part, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += part;
+    return s;
+}
+
+std::string manyObjects(size_t n) {
+    std::string s = R"({"objects": [)";
+    for (size_t i = 0; i < n; ++i) s += i ? R"(,{"name":"o"})" : R"({"name":"o"})";
+    return s + "]}";
+}
+
+class SceneFileTextTest : public SceneLoaderTest, public ::testing::WithParamInterface<FileTextCase> {
+protected:
+    std::string writeScene(const std::string& text) {
+        const std::string file = ::testing::TempDir() + "scene_text_" + GetParam().name + ".json";
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+};
+
+TEST_P(SceneFileTextTest, IsRefusedWithThePlaceAndTheProblem) {
+    const FileTextCase& c = GetParam();
+    const std::string file = writeScene(c.text);
+    for (bool collectAll : {false, true}) {
+        std::string err;
+        if (collectAll) {
+            auto all = engine::SceneLoader::checkFile(file, eng);
+            ASSERT_EQ(all.size(), 1u);
+            err = all[0];
+        } else {
+            auto parsed = engine::SceneLoader::parseFile(file, eng);
+            ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+            err = std::get<std::string>(parsed);
+        }
+        EXPECT_EQ(err.rfind(file + ": " + (c.pointer.empty() ? "" : c.pointer + ": "), 0), 0u) << err.substr(0, 300);
+        EXPECT_NE(err.find(c.problem), std::string::npos) << err.substr(0, 300);
+    }
+    EXPECT_TRUE(eng.objects().empty());
+    std::remove(file.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SceneFileTextTest,
+    ::testing::Values(
+        FileTextCase{"number_past_a_double_in_a_field",
+                     R"({"objects": [{"name": "A", "components": [{"class": "TestRecorder", "amount": 1e400}]}]})",
+                     "/objects/0/components/0/amount", "number 1e400 is out of range"},
+        FileTextCase{"negative_number_past_a_double_in_a_list",
+                     R"({"objects": [{"name": "A", "position": [0, -2e308, 0]}]})", "/objects/0/position/1",
+                     "number -2e308 is out of range"},
+        FileTextCase{"number_past_a_double_in_a_comment", R"({"comment": 1e999})", "/comment", "out of range"},
+        FileTextCase{"second_objects_list", R"({"objects": [{"name": "A"}], "objects": []})", "/objects",
+                     "duplicate key \"objects\""},
+        FileTextCase{"field_given_twice",
+                     R"({"objects": [{"name": "A", "components": [{"class": "TestRecorder", "number": 1, "number": 2}]}]})",
+                     "/objects/0/components/0/number", "duplicate key \"number\""},
+        FileTextCase{"children_nested_past_the_bound", nestedChildren(200), "/objects/0" + repeat("/children/0", 63),
+                     "nested too deep (at most 128 levels"},
+        FileTextCase{"lists_nested_past_the_bound",
+                     R"({"comment": )" + std::string(5000, '[') + std::string(5000, ']') + "}",
+                     "/comment" + repeat("/0", 127), "nested too deep"},
+        FileTextCase{"more_objects_than_the_bound", manyObjects(engine::SceneLoader::kMaxObjects + 2),
+                     "/objects/" + std::to_string(engine::SceneLoader::kMaxObjects), "more than 20000 objects"},
+        FileTextCase{"file_past_the_size_bound", R"({"comment": ")" + std::string(4u << 20, 'x') + R"("})", "",
+                     "too large"}),
+    testsupport::CaseName());
+
+// Nesting within the bounds still loads: the deepest shipped scene nests 17 levels.
+TEST_F(SceneLoaderTest, ChildrenNestedWithinTheBoundLoad) {
+    load(nestedChildren(60));
+    EXPECT_NE(eng.findIncludingInactive("n"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, FoldersAndDevicesAreNoSceneFiles) {
+    for (const std::string& path : {::testing::TempDir(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        auto parsed = engine::SceneLoader::parseFile(path, eng);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << path;
+        EXPECT_NE(std::get<std::string>(parsed).find(path + ": cannot be read: it is "), std::string::npos)
+            << std::get<std::string>(parsed);
+    }
 }
 
 TEST_F(SceneLoaderTest, ReferencesMayPointForwardAndIntoTemplates) {
