@@ -12,6 +12,7 @@
 #include <limits>
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include "ads_setup.h"
 #include "game_session.h"
@@ -38,6 +39,14 @@ std::unique_ptr<GameSession> openSession(const std::string& savePath, const std:
         std::cerr << "kickstand: " << e.what() << "\n";
         return nullptr;
     }
+}
+
+/// Ends the session; a save that failed is said in one line and turns `rc` into a failure.
+int endSession(GameSession& s, int rc) {
+    s.end();
+    if (s.saveError().empty()) return rc;
+    std::cerr << "kickstand: " << s.saveError() << "\n";
+    return rc == 0 ? 1 : rc;
 }
 
 void printSummary(GameSession& s, size_t& cursor) {
@@ -118,8 +127,7 @@ int play(const PlayArgs& a, const std::string& content) {
         session->runFrames(session->framesFor(a.seconds));
         printSummary(*session, cursor);
     }
-    session->end();
-    return rc;
+    return endSession(*session, rc);
 }
 
 // ---------------------------------------------------------------- run
@@ -155,8 +163,7 @@ int runScene(const RunArgs& a, const std::string& content) {
     size_t cursor = 0;
     session->runFrames(session->framesFor(a.seconds));
     printSummary(*session, cursor);
-    session->end();
-    return 0;
+    return endSession(*session, 0);
 }
 
 // ---------------------------------------------------------------- scenario
@@ -187,7 +194,21 @@ struct PrefsArgs {
     std::string value;
 };
 
+/// A key as `prefs dump` shows it: as it is, or in JSON quotes when it is empty or holds spaces, quotes,
+/// "=", a backslash or control characters, so that no key can pass for another line or value.
+std::string shownKey(const std::string& key) {
+    bool plain = !key.empty();
+    for (unsigned char c : key) plain = plain && c > 0x20 && c != 0x7f && c != '"' && c != '\\' && c != '=';
+    return plain ? key : nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 int prefs(const std::string& action, const PrefsArgs& a) {
+    if (action != "dump") {
+        bool visible = !a.key.empty();
+        for (unsigned char c : a.key) visible = visible && c >= 0x20 && c != 0x7f;
+        if (!visible)
+            return usageError("KEY: expected a key of visible characters, got " + shownKey(a.key));
+    }
     std::optional<int32_t> value;
     if (action == "set") {
         value = parseInt32(a.value);
@@ -204,13 +225,16 @@ int prefs(const std::string& action, const PrefsArgs& a) {
     if (action == "dump") {
         auto all = store.all();
         if (all.empty()) std::cout << "(no saved data in " << a.save << ")\n";
-        for (auto& [k, v] : all) std::cout << k << " = " << v << "\n";
+        for (auto& [k, v] : all) std::cout << shownKey(k) << " = " << v << "\n";
     } else if (action == "get") {
         if (!store.hasKey(a.key)) std::cerr << a.key << " is not set (reads 0)\n";
         std::cout << store.getInt(a.key) << "\n";
     } else {
         store.setInt(a.key, *value);
-        store.sync();
+        if (std::string err = store.flush(); !err.empty()) {
+            std::cerr << "kickstand: " << err << "\n";
+            return 1;
+        }
         std::cout << a.key << " = " << *value << "\n";
     }
     return 0;
@@ -232,6 +256,13 @@ const CLI::Validator kSeconds(
         return "";
     },
     "SECONDS");
+
+/// A saved-data path: an empty one would silently keep nothing.
+const CLI::Validator kSavePath(
+    [](std::string& text) -> std::string {
+        return text.empty() ? "expected a file path (or :memory: to keep the data in memory only), got \"\"" : "";
+    },
+    "PATH");
 
 /// What a command expects, for an error that CLI11 reports only as "A subcommand is required".
 std::string expectedSubcommands(const CLI::App* app) {
@@ -285,7 +316,7 @@ int runCli(int argc, char** argv) {
     PlayArgs playArgs;
     auto* play = app.add_subcommand("play", "Play from the menu (scene 0). With a terminal (or --interactive) read "
                                             "commands from stdin; otherwise run --seconds and print the screen");
-    play->add_option("--save", playArgs.save, "Saved-data file")->capture_default_str();
+    play->add_option("--save", playArgs.save, "Saved-data file")->check(kSavePath)->capture_default_str();
     play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal")
         ->check(kSeconds)
         ->capture_default_str();
@@ -298,7 +329,7 @@ int runCli(int argc, char** argv) {
     run->add_option("--scene", runArgs.scene, "Build index of the scene (or the index a --file scene reports)");
     run->add_option("--file", runArgs.file, "A scene file outside the build list")->check(CLI::ExistingFile);
     run->add_option("--seconds", runArgs.seconds, "Seconds to run")->check(kSeconds)->capture_default_str();
-    run->add_option("--save", runArgs.save, "Saved-data file (default: in memory only)");
+    run->add_option("--save", runArgs.save, "Saved-data file (default: in memory only)")->check(kSavePath);
 
     std::vector<std::string> scenarioFiles;
     auto* scenario = app.add_subcommand("scenario", "Run scenario scripts (docs/scenarios.md), each a fresh launch; "
@@ -315,7 +346,7 @@ int runCli(int argc, char** argv) {
     PrefsArgs prefsArgs;
     auto* prefsCmd = app.add_subcommand("prefs", "Read or change the saved data");
     prefsCmd->require_subcommand(1);
-    prefsCmd->add_option("--save", prefsArgs.save, "Saved-data file")->capture_default_str();
+    prefsCmd->add_option("--save", prefsArgs.save, "Saved-data file")->check(kSavePath)->capture_default_str();
     auto* dump = prefsCmd->add_subcommand("dump", "Print every key and value");
     auto* get = prefsCmd->add_subcommand("get", "Print one value (0 when the key is not set)");
     get->add_option("KEY", prefsArgs.key, "Key")->required();

@@ -103,5 +103,5 @@ void GameSession::relaunch() {
 void GameSession::end() {
     if (ended_ || !engine_) return;
     ended_ = true;
-    engine_->shutdown();
+    saveError_ = engine_->shutdown();
 }

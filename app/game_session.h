@@ -60,8 +60,11 @@ public:
 
     /// A new launch on the same saved data: the engine is shut down and replaced; nothing is loaded.
     void relaunch();
-    /// Shuts the engine down (syncs saved data). Safe to call twice.
+    /// Shuts the engine down (writes and syncs saved data). Safe to call twice.
     void end();
+    /// Why the saved data could not be written when the session ended (one line naming the file and
+    /// the reason); empty when it was, or before the end.
+    const std::string& saveError() const { return saveError_; }
 
     /// Adds a hook run by every session once its engine exists (and again after each relaunch).
     static void addSetupHook(std::function<void(GameSession&)> hook);
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::string openMessage_;
     std::string buildListError_;
+    std::string saveError_;
     std::vector<std::string> buildList_;
     double frameTime_;
     bool ended_ = false;

@@ -8,6 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include <sqlite3.h>
+
+#include "platform/services/preference_store.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"PrefsSetNotANumber", "prefs set Cash abc --save :memory:", "expected a 32-bit integer"},
                     BadArgs{"PrefsSetTooLarge", "prefs set Cash 2147483648 --save :memory:", "expected a 32-bit integer"},
                     BadArgs{"PrefsGetWithoutKey", "prefs get --save :memory:", "KEY"},
+                    BadArgs{"PlaySaveEmpty", "play --save ''", "--save: expected a file path"},
+                    BadArgs{"RunSaveEmpty", "run --scene 0 --save ''", "--save: expected a file path"},
+                    BadArgs{"PrefsSaveEmpty", "prefs --save '' dump", "--save: expected a file path"},
+                    BadArgs{"PrefsSetEmptyKey", "prefs --save :memory: set '' 5", "KEY: expected a key of visible"},
+                    BadArgs{"PrefsSetKeyWithNewline", "prefs --save :memory: set \"$(printf 'Cash\\nBikes')\" 5",
+                            "got \"Cash\\nBikes\""},
+                    BadArgs{"PrefsGetEmptyKey", "prefs --save :memory: get ''", "KEY: expected a key of visible"},
                     BadArgs{"ContentFolderMissing", "--content /nonexistent/content validate", "/nonexistent/content"}),
     [](const testing::TestParamInfo<BadArgs>& i) { return std::string(i.param.name); });
 
@@ -176,6 +187,48 @@ TEST(Kickstand, PrefsSetGetDump) {
     CliRun absent = kickstand("prefs get Nothing" + save);
     EXPECT_EQ(absent.code, 0);
     EXPECT_NE(absent.output.find("Nothing is not set (reads 0)"), std::string::npos);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db.string() + suffix);
+}
+
+// A write that never reached the file is said, in one line naming the file and why, and fails the
+// command; the file keeps what it had.
+TEST(Kickstand, AWriteThatCannotReachTheFileFailsTheCommand) {
+    const fs::path db = fs::temp_directory_path() / ("kickstand_cli_lock_" + std::to_string(::getpid()) + ".db");
+    const std::string save = " --save '" + db.string() + "'";
+    ASSERT_EQ(kickstand("prefs set Cash 1" + save).code, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // another writer
+
+    const std::string says = "kickstand: preferences not saved to " + db.string() + ": database is locked\n";
+    CliRun set = kickstand("prefs set Cash 999" + save);
+    EXPECT_EQ(set.code, 1) << set.output;
+    EXPECT_EQ(set.output, says);
+    CliRun play = kickstand("play --seconds 0.1" + save);  // the first run's writes cannot land either
+    EXPECT_EQ(play.code, 1) << play.output;
+    EXPECT_NE(play.output.find(says), std::string::npos) << play.output;
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(kickstand("prefs get Cash" + save).output, "1\n");
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db.string() + suffix);
+}
+
+// A key that would print as more than one line, or as another key's line, is printed in quotes.
+TEST(Kickstand, PrefsDumpQuotesKeysThatNeedIt) {
+    const fs::path db = fs::temp_directory_path() / ("kickstand_cli_keys_" + std::to_string(::getpid()) + ".db");
+    {
+        engine::PreferenceStore store;
+        ASSERT_EQ(store.open(db.string()), "");
+        store.setInt("Cash\nBikes = 5", 3);
+        store.setInt("", 4);
+        store.setInt("rider's best", 5);
+        store.setInt("Plain", 6);
+        ASSERT_EQ(store.flush(), "");
+    }
+    CliRun dump = kickstand("prefs dump --save '" + db.string() + "'");
+    EXPECT_EQ(dump.code, 0);
+    EXPECT_EQ(dump.output, "\"\" = 4\n\"Cash\\nBikes = 5\" = 3\nPlain = 6\n\"rider's best\" = 5\n");
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db.string() + suffix);
 }
 

@@ -102,7 +102,7 @@ int hexDigit(char c) {
 }
 }  // namespace
 
-FieldError FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext&) {
+FieldError FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext& ctx) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
@@ -118,7 +118,7 @@ FieldError FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContex
     }
     float f[4] = {1, 1, 1, 1};
     if (auto e = readFloats(j, f, 3, 4, "[r, g, b] or [r, g, b, a]")) return e;
-    for (size_t i = 0; i < j.size(); ++i)
+    for (size_t i = 0; ctx.readingFile() && i < j.size(); ++i)
         if (!(f[i] >= 0.0f && f[i] <= 1.0f))
             return "expected [r, g, b] or [r, g, b, a] in 0..1: item " + std::to_string(i) + " is " + j[i].dump() +
                    ", outside 0..1";

@@ -36,6 +36,9 @@ public:
     virtual void resolveObject(const std::string& path,
                                std::function<std::optional<std::string>(GameObject*)> assign) = 0;
     virtual Engine& engine() = 0;
+    /// True while reading a scene file, which holds values to their documented ranges (a colour's
+    /// channels 0..1); a running game and its scripts may go past them (a colour drawn saturated).
+    virtual bool readingFile() const { return false; }
 };
 
 using FieldError = std::optional<std::string>;
@@ -99,7 +102,7 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Color> {
     static std::string typeName() { return "color"; }
-    /// [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+    /// [r, g, b] or [r, g, b, a], each 0..1 in a scene file, or "#RRGGBB" / "#RRGGBBAA".
     static FieldError read(const nlohmann::json& j, Color& v, LoadContext&);
     static nlohmann::json write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
     static void remap(Color&, const RemapTable&) {}

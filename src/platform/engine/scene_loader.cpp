@@ -47,6 +47,7 @@ public:
         pending_.push_back({pointer, path, std::move(assign)});
     }
     Engine& engine() override { return engine_; }
+    bool readingFile() const override { return true; }
 
     /// The first failure; with `all`, every failure is added to it and nullopt returned.
     std::optional<LoadFailure> resolveAll(std::vector<LoadFailure>* all) {
@@ -350,16 +351,34 @@ std::variant<SceneBuild, std::string> SceneLoader::parse(const Json& doc, const 
     return build;
 }
 
-std::vector<std::string> SceneLoader::checkFile(const std::string& path, Engine& engine) {
-    auto doc = readJsonDocument(path);
+namespace {
+
+std::vector<std::string> checkDocument(std::variant<Json, std::string> doc, const std::string& label, Engine& engine) {
     if (auto* err = std::get_if<std::string>(&doc)) return {*err};
     SceneBuild build;
-    build.file = path;
+    build.file = label;
     std::vector<LoadFailure> all;
     if (auto f = buildScene(std::get<Json>(doc), build, engine, &all)) all.push_back(*f);
     std::vector<std::string> out;
-    for (auto& f : all) out.push_back(describe(path, f));
+    for (auto& f : all) out.push_back(describe(label, f));
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneLoader::checkFile(const std::string& path, Engine& engine) {
+    return checkDocument(readJsonDocument(path), path, engine);
+}
+
+std::variant<SceneBuild, std::string> SceneLoader::parseText(std::string_view text, const std::string& label,
+                                                             Engine& engine) {
+    auto doc = parseJsonDocument(text, label);
+    if (auto* err = std::get_if<std::string>(&doc)) return *err;
+    return parse(std::get<Json>(doc), label, engine);
+}
+
+std::vector<std::string> SceneLoader::checkText(std::string_view text, const std::string& label, Engine& engine) {
+    return checkDocument(parseJsonDocument(text, label), label, engine);
 }
 
 void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     /// Every problem of a scene file, one text each in the form parseFile gives (empty when it loads).
     /// Reading goes on past a bad key, component or object; only a file that is not JSON stops at once.
     static std::vector<std::string> checkFile(const std::string& path, Engine& engine);
+    /// parseFile and checkFile for a file's text already in memory, named `label` in errors.
+    static std::variant<SceneBuild, std::string> parseText(std::string_view text, const std::string& label,
+                                                           Engine& engine);
+    static std::vector<std::string> checkText(std::string_view text, const std::string& label, Engine& engine);
     /// Puts a checked scene into the world as scene `sceneIndex` (Awake/OnEnable run).
     static void commit(SceneBuild& build, Engine& engine, int sceneIndex);
     /// Sets a field of a live component from JSON, resolving paths against the running world.

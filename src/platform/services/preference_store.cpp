@@ -1,6 +1,7 @@
 #include "platform/services/preference_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@ constexpr int kSchemaVersion = 1;
 // and a commit that gives up loses nothing (the keys stay dirty and go out with the next one).
 constexpr int kOpenBusyTimeoutMs = 1000;
 constexpr int kCommitBusyTimeoutMs = 50;
+// The last commit (quit, `prefs set`) has no next frame to retry in: it waits longer for a lock.
+constexpr int kFinalBusyTimeoutMs = 1000;
 // Rows per multi-row upsert. Most of a row's cost in SQLite is per statement, so batching roughly
 // halves the cost of a large commit; the remainder goes through the one-row statement.
 constexpr int kBatchRows = 16;
@@ -41,6 +44,21 @@ std::string hex(int32_t v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", static_cast<uint32_t>(v));
     return buf;
+}
+
+// A path written as a URI's path: only the characters a URI gives a meaning are escaped.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c == 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 // Raised while looking at an existing file that turns out not to be a store we can use.
@@ -62,9 +80,16 @@ struct PreferenceStore::Db {
     // The last commit failure printed; a failing disk would otherwise print a line every frame.
     std::string reportedError;
 
-    explicit Db(std::string p) : path(std::move(p)) {
-        const int rc = sqlite3_open_v2(
-            path.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // Why nothing may be written to this file (a newer version's store); empty when it is ours to write.
+    std::string readOnlyReason;
+
+    /// `readOnly` opens without write access; `immutable` also tells SQLite that nobody changes the file,
+    /// so it needs no shared-memory file beside it (a read-only folder cannot hold one).
+    explicit Db(std::string p, bool readOnly = false, bool immutable = false) : path(std::move(p)) {
+        const std::string name = immutable ? "file:" + uriPath(path) + "?immutable=1" : path;
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                          SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+        const int rc = sqlite3_open_v2(name.c_str(), &conn, flags, nullptr);
         if (rc != SQLITE_OK) {
             const std::string why = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
             sqlite3_close(conn);
@@ -148,6 +173,12 @@ struct PreferenceStore::Db {
         }
         const std::string check = textOf("PRAGMA quick_check");
         if (check != "ok") throw NotOurs{"it failed its consistency check (" + check + ")"};
+        int version = 0;
+        query("PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+        // Ours, but a later format: reading it is safe, writing might break what that version relies on.
+        if (version > kSchemaVersion)
+            readOnlyReason = "it was written by a newer version of the game (format " + std::to_string(version) +
+                             "; this version writes format " + std::to_string(kSchemaVersion) + ")";
         return false;
     }
 
@@ -210,11 +241,16 @@ struct PreferenceStore::Db {
         });
     }
 
-    // Takes over the file if it is ours or new; throws NotOurs otherwise, having changed nothing.
+    // Takes over the file if it is ours or new; throws NotOurs otherwise, having changed nothing. A file
+    // opened read-only, or of a newer format, is only read.
     void adopt(PreferenceStore::ValueMap& into) {
         const bool fresh = inspect();
-        if (sqlite3_db_readonly(conn, "main") == 1)
-            throw std::runtime_error("cannot open preference store " + path + " for writing");
+        if (readOnlyReason.empty() && sqlite3_db_readonly(conn, "main") == 1)
+            readOnlyReason = "the file cannot be written";
+        if (!readOnlyReason.empty()) {
+            if (!fresh) load(into);
+            return;
+        }
         if (fresh) {
             configure();
             createSchema();
@@ -237,9 +273,8 @@ struct PreferenceStore::Db {
         return ok;
     }
 
-    // Writes every dirty key in one transaction; false (and nothing written) on any error.
-    bool write(const std::unordered_set<std::string>& keys,
-               const PreferenceStore::ValueMap& values) {
+    // Writes every dirty key in one transaction; on any error nothing is written and the reason returned.
+    std::string write(const std::unordered_set<std::string>& keys, const PreferenceStore::ValueMap& values) {
         // The keys outlive the steps, so SQLite need not copy them.
         const auto bindRow = [&](sqlite3_stmt* s, int row, const std::string& key) {
             sqlite3_bind_text(s, 2 * row + 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -259,14 +294,10 @@ struct PreferenceStore::Db {
         sqlite3_clear_bindings(upsert);
         sqlite3_clear_bindings(upsertBatch);
         ok = ok && step(commit, why);
-        if (ok) {
-            reportedError.clear();
-            return true;
-        }
+        if (ok) return "";
         std::string ignored;
         if (!sqlite3_get_autocommit(conn)) step(rollback, ignored);
-        report(why);
-        return false;
+        return why.empty() ? "unknown error" : why;
     }
 
     // Deletes the keys in one transaction; false (and nothing deleted) on any error.
@@ -290,6 +321,10 @@ struct PreferenceStore::Db {
     }
 
     void report(const std::string& why) {
+        if (why.empty()) {
+            reportedError.clear();
+            return;
+        }
         if (why == reportedError) return;
         reportedError = why;
         std::fprintf(stderr, "kickstand: preferences not saved to %s (%s); will retry\n", path.c_str(),
@@ -331,9 +366,27 @@ std::string moveAside(const std::string& path) {
 PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::~PreferenceStore() {
-    // The last frame's changes may not have been committed yet.
-    commit();
+    // The last frame's changes may not have been committed yet. Quietly: a failure here has either
+    // been said by flush() already, or has no one left to tell.
+    if (!dirty_.empty() && readOnlyReason_.empty() && db_) (void)db_->write(dirty_, values_);
 }
+
+namespace {
+
+bool nonEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+// Why the process may not write the store at `file` in `folder`, or empty. Root passes every check.
+std::string whyNotWritable(const fs::path& file, const fs::path& folder, bool exists) {
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " is not writable (it must be writable to keep the saved data)";
+    if (exists && ::access(file.c_str(), W_OK) != 0) return "the file is read-only";
+    return "";
+}
+
+}  // namespace
 
 std::string PreferenceStore::open(const std::string& path) {
     commit();  // whatever the old store still owes its file
@@ -341,6 +394,7 @@ std::string PreferenceStore::open(const std::string& path) {
     values_.clear();
     dirty_.clear();
     removed_.clear();
+    readOnlyReason_.clear();
     path_ = path;
     if (isMemoryPath(path)) return {};
 
@@ -352,6 +406,7 @@ std::string PreferenceStore::open(const std::string& path) {
             throw std::runtime_error("cannot create the folder for preference store " + path + ": " +
                                      ec.message());
     }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
 
     std::string notice;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -360,6 +415,15 @@ std::string PreferenceStore::open(const std::string& path) {
             throw std::runtime_error("cannot open preference store " + path + ": " + ec.message());
         if (fs::exists(status) && !fs::is_regular_file(status))
             throw std::runtime_error("cannot open preference store " + path + ": it is not a regular file");
+        const bool exists = fs::exists(status);
+        if (std::string why = whyNotWritable(file, folder, exists); !why.empty()) return openReadOnly(exists, why);
+        // A log or journal without its database holds the only copy of what it logged, and SQLite
+        // would throw it away on creating a new database here: keep it, as any file that is not ours.
+        if (!nonEmptyFile(path) && (nonEmptyFile(path + "-wal") || nonEmptyFile(path + "-journal"))) {
+            const std::string aside = moveAside(path);
+            notice = "preference store " + path + " is missing but its log was found; moved the log to " + aside +
+                     (fs::exists(aside + "-wal") ? "-wal" : "-journal") + " and started an empty store";
+        }
         auto db = std::make_unique<Db>(path);
         PreferenceStore::ValueMap loaded;
         try {
@@ -372,11 +436,44 @@ std::string PreferenceStore::open(const std::string& path) {
                      " and started an empty store";
             continue;
         }
+        if (!db->readOnlyReason.empty()) {
+            readOnlyReason_ = db->readOnlyReason;
+            notice = "preference store " + path + " opened read-only: " + readOnlyReason_ +
+                     "; its values were read, and changes are kept in memory only";
+        }
         db_ = std::move(db);
         values_ = std::move(loaded);
         break;
     }
     return notice;
+}
+
+std::string PreferenceStore::openReadOnly(bool exists, const std::string& why) {
+    readOnlyReason_ = why;
+    if (!exists)
+        return "preference store " + path_ + " cannot be created: " + why +
+               "; playing from memory, nothing will be saved";
+    std::string failure;
+    // A plain read-only open needs the log's shared-memory file, which a read-only folder cannot hold;
+    // then the file is read as it stands (a cleanly closed store has everything in it).
+    for (bool immutable : {false, true}) {
+        try {
+            auto db = std::make_unique<Db>(path_, /*readOnly=*/true, immutable);
+            PreferenceStore::ValueMap loaded;
+            db->adopt(loaded);
+            db_ = std::move(db);
+            values_ = std::move(loaded);
+            return "preference store " + path_ + " opened read-only: " + why +
+                   "; its values were read, and changes are kept in memory only";
+        } catch (const NotOurs& e) {
+            failure = e.reason;
+            break;  // not ours: left where it is, as nothing here may be moved
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
+        }
+    }
+    return "preference store " + path_ + " cannot be read (" + failure + ") and " + why +
+           "; playing from memory, nothing will be saved";
 }
 
 std::string PreferenceStore::defaultPath() {
@@ -412,18 +509,45 @@ bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(k
 std::map<std::string, int32_t> PreferenceStore::all() const { return {values_.begin(), values_.end()}; }
 
 void PreferenceStore::commit() {
+    if (!readOnlyReason_.empty()) return;  // read-only: the changes stay in memory
     if (!removed_.empty()) {
         if (db_ && !db_->remove(removed_)) return;  // kept for the next commit, like a failed write
         removed_.clear();
     }
     if (dirty_.empty()) return;
-    if (db_ && !db_->write(dirty_, values_)) return;  // keys stay dirty: the next commit retries them
+    if (db_) {
+        const std::string why = db_->write(dirty_, values_);
+        db_->report(why);
+        if (!why.empty()) return;  // keys stay dirty: the next commit retries them
+    }
     dirty_.clear();
+}
+
+std::string PreferenceStore::flush() {
+    if ((!dirty_.empty() || !removed_.empty()) && !readOnlyReason_.empty())
+        return "preferences not saved to " + path_ + ": " + readOnlyReason_;
+    if (!removed_.empty() && db_) {
+        sqlite3_busy_timeout(db_->conn, kFinalBusyTimeoutMs);
+        const bool removed = db_->remove(removed_);
+        sqlite3_busy_timeout(db_->conn, kCommitBusyTimeoutMs);
+        if (!removed) return "preferences not saved to " + path_ + ": deleted keys could not be written";
+        removed_.clear();
+    }
+    if (!dirty_.empty() && db_) {
+        sqlite3_busy_timeout(db_->conn, kFinalBusyTimeoutMs);
+        const std::string why = db_->write(dirty_, values_);
+        sqlite3_busy_timeout(db_->conn, kCommitBusyTimeoutMs);
+        if (!why.empty()) return "preferences not saved to " + path_ + ": " + why;
+        db_->report("");
+    }
+    dirty_.clear();
+    sync();
+    return "";
 }
 
 void PreferenceStore::sync() {
     commit();
-    if (!db_) return;
+    if (!db_ || !readOnlyReason_.empty()) return;
     const int rc = sqlite3_step(db_->checkpoint);
     const bool blocked = rc == SQLITE_ROW && sqlite3_column_int(db_->checkpoint, 0) != 0;
     if (rc != SQLITE_ROW || blocked)

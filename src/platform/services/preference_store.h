@@ -24,9 +24,13 @@ public:
 
     /// Opens (or creates) the store file and loads every value into memory. A file that is not a
     /// store of ours, or cannot be read, is moved aside to "<path>.broken-<time>" and a new store is
-    /// started; the returned text then says what happened (empty when all went well). Throws
-    /// std::runtime_error only when no store can be opened at that path at all.
+    /// started, and so is a write-ahead log found without its store; the returned text then says what
+    /// happened (empty when all went well). A store that may not be written (a read-only file or
+    /// folder, a newer version's format) is only read: the game plays from memory and the text says
+    /// so. Throws std::runtime_error only when no store can be opened at that path at all.
     std::string open(const std::string& path);
+    /// Why nothing reaches the file (see open); empty when the store writes normally.
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
     /// The default file: $XDG_DATA_HOME/kickstand/prefs.db, else ~/.local/share/kickstand/prefs.db.
     static std::string defaultPath();
     const std::string& path() const { return path_; }
@@ -43,8 +47,12 @@ public:
 
     /// Writes the keys changed since the last commit in one transaction. Called at the end of every frame.
     void commit();
-    /// Commit, then checkpoint the write-ahead log and sync it to disk (quit, going to the background).
+    /// Commit, then checkpoint the write-ahead log and sync it to disk (going to the background).
     void sync();
+    /// The last commit, at quit or after a command-line change: waits up to a second for another
+    /// process's lock, then syncs. Returns one line naming the file and why the changes were not
+    /// saved, or empty when everything is on disk (or the store is memory-only). They stay in memory.
+    [[nodiscard]] std::string flush();
     /// Number of keys changed or deleted since the last commit.
     size_t pendingCount() const { return dirty_.size() + removed_.size(); }
 
@@ -61,6 +69,9 @@ private:
     std::unordered_set<std::string> removed_;
     std::unique_ptr<Db> db_;
     std::string path_;
+    std::string readOnlyReason_;  // empty: writable
+
+    std::string openReadOnly(bool exists, const std::string& why);
 };
 
 }  // namespace engine

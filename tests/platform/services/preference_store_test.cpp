@@ -18,6 +18,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -726,25 +727,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      writeFile(d / "blocker", "x");
                                      return d / "blocker" / "prefs.db";
                                  },
-                                 false},
-                    UnusablePath{"FolderNotWritable",
-                                 [](const fs::path& d) {
-                                     fs::create_directory(d / "locked");
-                                     fs::permissions(d / "locked",
-                                                     fs::perms::owner_read | fs::perms::owner_exec);
-                                     return d / "locked" / "prefs.db";
-                                 },
-                                 true},
-                    UnusablePath{"FileReadOnly",
-                                 [](const fs::path& d) {
-                                     {
-                                         PreferenceStore s;
-                                         s.open((d / "prefs.db").string());
-                                     }
-                                     fs::permissions(d / "prefs.db", fs::perms::owner_read);
-                                     return d / "prefs.db";
-                                 },
-                                 true}),
+                                 false}),
     [](const testing::TestParamInfo<UnusablePath>& i) { return std::string(i.param.name); });
 
 // ---- Where the file lives by default -------------------------------------------------------------
@@ -858,5 +841,217 @@ TEST_F(StoreFileTest, CommittedValuesSurviveTheProcessBeingKilled) {
     EXPECT_GE(roundsWithCommits, kRounds / 2);
     EXPECT_TRUE(brokenFiles().empty());
 }
+
+// ---- The last commit: quit and `prefs set` --------------------------------------------------------
+
+// What stops a commit, each with the way to undo it.
+const std::vector<FailureCase>& commitBlockers() {
+    static const std::vector<FailureCase> all{
+        {"WriterLockHeld", [](RawDb& r) { r.exec("BEGIN IMMEDIATE"); }, [](RawDb& r) { r.exec("ROLLBACK"); }},
+        {"OneRowRejected",
+         [](RawDb& r) {
+             r.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+                    "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+         },
+         [](RawDb& r) { r.exec("DROP TRIGGER refuse"); }}};
+    return all;
+}
+
+class FinalCommit : public StoreFileTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FinalCommit, SaysInOneLineWhatWasNotSavedAndKeepsItForTheNextTry) {
+    PreferenceStore s;
+    ASSERT_EQ(s.open(file_.string()), "");
+    s.setInt("Cash", 1);
+    ASSERT_EQ(s.flush(), "");
+    RawDb raw(file_);
+    GetParam().break_(raw);
+    s.setInt("Cash", 999);
+    s.setInt("poison", 5);
+    testing::internal::CaptureStderr();
+    const std::string error = s.flush();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller prints the one line";
+    EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().name == std::string("WriterLockHeld") ? "locked" : "refused"), std::string::npos)
+        << error;
+    EXPECT_EQ(raw.value("Cash"), 1);
+    EXPECT_EQ(s.getInt("Cash"), 999);
+    EXPECT_EQ(s.pendingCount(), 2u);
+
+    GetParam().repair(raw);
+    EXPECT_EQ(s.flush(), "");
+    EXPECT_EQ(raw.value("Cash"), 999);
+    EXPECT_EQ(s.pendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FinalCommit, testing::ValuesIn(commitBlockers()),
+                         [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+TEST_F(StoreFileTest, TheLastCommitWaitsForALockThatIsSoonLetGo) {
+    PreferenceStore s;
+    ASSERT_EQ(s.open(file_.string()), "");
+    RawDb raw(file_);
+    raw.exec("BEGIN IMMEDIATE");
+    s.setInt("Cash", 7);
+    s.commit();  // a frame's commit gives up quickly and keeps the key
+    EXPECT_EQ(s.pendingCount(), 1u);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        raw.exec("ROLLBACK");
+    });
+    const std::string error = s.flush();
+    release.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(raw.value("Cash"), 7);
+}
+
+// ---- A log without its store ---------------------------------------------------------------------
+
+TEST_F(StoreFileTest, AnOrphanLogIsMovedAsideNotDeleted) {
+    {
+        // A store whose last commits are still in its log, as a crash leaves it.
+        RawDb raw(file_);
+        sqlite3_db_config(raw.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.exec("PRAGMA journal_mode = WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+                 "NULL) WITHOUT ROWID; INSERT INTO prefs VALUES ('Cash', 4200)");
+    }
+    const fs::path wal = file_.string() + "-wal";
+    ASSERT_GT(fs::file_size(wal), 0u);
+    const std::string logged = readFile(wal);
+    fs::remove(file_);
+    fs::remove(file_.string() + "-shm");
+
+    PreferenceStore s;
+    const std::string notice = s.open(file_.string());
+    EXPECT_TRUE(s.all().empty());
+    const auto aside = brokenFiles();
+    ASSERT_EQ(aside.size(), 0u) << "only the log existed";
+    std::vector<fs::path> logs;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().filename().string().starts_with("prefs.db.broken-")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u) << notice;
+    EXPECT_EQ(readFile(logs[0]), logged);
+    EXPECT_NE(notice.find(logs[0].string()), std::string::npos) << notice;
+    s.setInt("fresh", 1);
+    EXPECT_EQ(s.flush(), "");
+}
+
+// ---- Stores that may only be read ----------------------------------------------------------------
+
+// Runs `body` where file permissions hold: as root, in a child process that has become nobody. Returns
+// what `body` returned (a list of problems, empty when all was as expected).
+std::string withoutRoot(const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+        const std::string out = body();
+        if (!out.empty() && write(fds[1], out.data(), out.size()) < 0) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "the child process failed";
+    return out;
+}
+
+// A store holding Cash = 500, made by the test (as root, when it runs as root) and readable by all.
+void makeStore(const fs::path& file) {
+    PreferenceStore s;
+    s.open(file.string());
+    s.setInt("Cash", 500);
+    if (!s.flush().empty()) throw std::runtime_error("cannot make a store");
+}
+
+std::string expectContains(const std::string& text, const std::string& part) {
+    return text.find(part) == std::string::npos ? "\"" + part + "\" not in: " + text + "\n" : "";
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    std::function<fs::path(const fs::path& dir)> make;  // the store path to open
+    std::string says;                                    // what the opening notice says
+    bool hasValues;                                      // a store was there to read
+};
+
+class ReadOnlyStore : public testing::TestWithParam<ReadOnlyCase> {};
+
+// The game plays from memory with a warning; what was saved still reads, nothing is written, and the
+// last commit says why not.
+TEST_P(ReadOnlyStore, ReadsWhatItCanAndPlaysFromMemory) {
+    TempDir dir;
+    fs::permissions(dir.path(), fs::perms::all);  // reachable for nobody
+    const fs::path file = GetParam().make(dir.path());
+    const auto before = fs::exists(file) ? readFile(file) : std::string();
+    const std::string problems = withoutRoot([&] {
+        PreferenceStore s;
+        std::string notice;
+        try {
+            notice = s.open(file.string());
+        } catch (const std::exception& e) {
+            return std::string("open threw: ") + e.what();
+        }
+        std::string out = expectContains(notice, file.string()) + expectContains(notice, GetParam().says);
+        if (s.readOnlyReason().empty()) out += "no read-only reason\n";
+        if (GetParam().hasValues && s.getInt("Cash") != 500) out += "the saved value did not read\n";
+        s.setInt("Cash", 1);
+        if (s.getInt("Cash") != 1) out += "memory did not take the change\n";
+        s.commit();
+        const std::string error = s.flush();
+        out += expectContains(error, "preferences not saved to " + file.string());
+        return out;
+    });
+    EXPECT_EQ(problems, "");
+    if (GetParam().hasValues) {
+        EXPECT_EQ(readFile(file), before) << "a store that may only be read was written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyStore,
+    testing::Values(ReadOnlyCase{"FolderNotWritable",
+                                 [](const fs::path& d) {
+                                     fs::create_directory(d / "locked");
+                                     fs::permissions(d / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                                                       fs::perms::others_read | fs::perms::others_exec);
+                                     return d / "locked" / "prefs.db";
+                                 },
+                                 "is not writable (it must be writable", false},
+                    ReadOnlyCase{"StoreInAFolderNotWritable",
+                                 [](const fs::path& d) {
+                                     fs::create_directory(d / "locked");
+                                     makeStore(d / "locked" / "prefs.db");
+                                     fs::permissions(d / "locked" / "prefs.db", fs::perms::all);
+                                     fs::permissions(d / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                                                       fs::perms::others_read | fs::perms::others_exec);
+                                     return d / "locked" / "prefs.db";
+                                 },
+                                 "is not writable (it must be writable", true},
+                    ReadOnlyCase{"FileReadOnly",
+                                 [](const fs::path& d) {
+                                     makeStore(d / "prefs.db");
+                                     fs::permissions(d / "prefs.db", fs::perms::owner_read | fs::perms::others_read);
+                                     return d / "prefs.db";
+                                 },
+                                 "opened read-only: the file is read-only", true},
+                    ReadOnlyCase{"WrittenByANewerVersion",
+                                 [](const fs::path& d) {
+                                     makeStore(d / "prefs.db");
+                                     RawDb(d / "prefs.db").exec("PRAGMA user_version = 2");
+                                     fs::permissions(d / "prefs.db", fs::perms::all);
+                                     return d / "prefs.db";
+                                 },
+                                 "opened read-only: it was written by a newer version of the game (format 2", true}),
+    [](const testing::TestParamInfo<ReadOnlyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
