@@ -78,6 +78,14 @@ std::string LocalNotifications::fileFor(const engine::PreferenceStore& store) {
 
 std::vector<RepeatingNotification> LocalNotifications::read(const std::string& file, std::string* error) {
     std::vector<RepeatingNotification> out;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (error)
+            *error = file + (std::filesystem::is_directory(status) ? ": is a folder, not a notification file"
+                                                                    : ": is not a regular file");
+        return out;
+    }
     std::ifstream in(file);
     if (!in) {
         // Missing is empty; present but unopenable must not read as empty, or scheduling would replace it.
@@ -105,9 +113,14 @@ std::string LocalNotifications::schedule(const std::string& file, const Repeatin
     std::string readError;
     std::vector<RepeatingNotification> all = read(file, &readError);
     if (!readError.empty()) {
-        // Not ours or damaged: keep it for the player to look at rather than write over it.
-        std::string aside = file + ".unreadable";
         std::error_code ec;
+        // A folder (or a device) of that name is the player's, not a damaged file of ours: leave it be.
+        if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) return readError;
+        // Not ours or damaged: keep it for the player to look at rather than write over it, and never
+        // over an earlier copy (numbered as the saved data's copies are).
+        std::string aside = file + ".unreadable";
+        for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++n)
+            aside = file + ".unreadable-" + std::to_string(n);
         std::filesystem::rename(file, aside, ec);
         if (ec) return readError + "; cannot move it aside";
         if (setAside) *setAside = aside;  // the entries that did read are carried over

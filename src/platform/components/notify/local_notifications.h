@@ -51,7 +51,9 @@ public:
     static std::vector<RepeatingNotification> read(const std::string& file, std::string* error = nullptr);
     /// Adds `n` to `file` (replacing the same id) and writes it whole through a temporary file, so a
     /// reader never sees half a file. A file that cannot be read as ours is renamed to
-    /// "<file>.unreadable" first (its new name in `setAside`). Returns an error text, or empty.
+    /// "<file>.unreadable" first, or "<file>.unreadable-2", -3, ... when that is taken (its new name in
+    /// `setAside`); a folder of that name is left alone and nothing is written. Returns an error text,
+    /// or empty.
     static std::string schedule(const std::string& file, const RepeatingNotification& n,
                                 std::string* setAside = nullptr);
 };

@@ -70,6 +70,41 @@ TEST(LocalNotifications, AnUnreadableFileIsMovedAsideNotWrittenOver) {
     EXPECT_EQ(LocalNotifications::read(file), std::vector<RepeatingNotification>{reminder(1, "t")});
 }
 
+TEST(LocalNotifications, EachUnreadableFileKeepsItsOwnNumberedCopy) {
+    TempDir dir;
+    const std::string file = dir.file("notifications.json");
+    std::vector<std::string> asides;
+    for (const char* text : {"first damaged file", "second damaged file", "third damaged file"}) {
+        std::ofstream(file) << text;
+        std::string aside;
+        ASSERT_EQ(LocalNotifications::schedule(file, reminder(1, "t"), &aside), "");
+        asides.push_back(aside);
+    }
+    EXPECT_EQ(asides, (std::vector<std::string>{file + ".unreadable", file + ".unreadable-2", file + ".unreadable-3"}));
+    for (size_t i = 0; i < asides.size(); ++i) {
+        std::ifstream kept(asides[i]);
+        std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, std::vector<std::string>({"first damaged file", "second damaged file", "third damaged file"})[i]);
+    }
+}
+
+// A folder where the file should be is the player's: it stays, the notification is still scheduled (and
+// logged), and the log says why it was not kept.
+TEST(LocalNotifications, AFolderOfTheFilesNameIsReportedAndTheNotificationStillScheduled) {
+    TempDir dir;
+    engine::PreferenceStore store;
+    ASSERT_EQ(store.open(dir.file("save.db")), "");
+    fs::create_directory(dir.file("notifications.json"));
+    std::ofstream(dir.file("notifications.json") + "/mine.txt") << "keep me";
+    engine::Engine eng(&store);
+    LocalNotifications::sendRepeatingNotification(eng, 1, 60, 3600, "Ride", "Come back", {255, 68, 68, 255}, true,
+                                                  false, true, "notify_icon_big");
+    EXPECT_TRUE(fs::is_regular_file(dir.file("notifications.json") + "/mine.txt"));
+    EXPECT_FALSE(fs::exists(dir.file("notifications.json.unreadable")));
+    EXPECT_EQ(eng.log().count("Notification 1 scheduled"), 1);
+    EXPECT_EQ(eng.log().count("notifications.json: is a folder, not a notification file"), 1);
+}
+
 struct BadEntryCase {
     const char* name;
     const char* id;
