@@ -89,7 +89,6 @@ std::vector<RepeatingNotification> LocalNotifications::read(const std::string& f
     std::ifstream in(file);
     if (!in) {
         // Missing is empty; present but unopenable must not read as empty, or scheduling would replace it.
-        std::error_code ec;
         if (std::filesystem::exists(file, ec) && error) *error = file + ": cannot be opened";
         return out;
     }
@@ -119,8 +118,8 @@ std::string LocalNotifications::schedule(const std::string& file, const Repeatin
         // Not ours or damaged: keep it for the player to look at rather than write over it, and never
         // over an earlier copy (numbered as the saved data's copies are).
         std::string aside = file + ".unreadable";
-        for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++n)
-            aside = file + ".unreadable-" + std::to_string(n);
+        for (int copy = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++copy)
+            aside = file + ".unreadable-" + std::to_string(copy);
         std::filesystem::rename(file, aside, ec);
         if (ec) return readError + "; cannot move it aside";
         if (setAside) *setAside = aside;  // the entries that did read are carried over
