@@ -12,6 +12,7 @@
 #include "platform/components/notify/local_notifications.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
+#include "scenario_command_list.h"
 #include "scenario_commands.h"
 #include "scenario_tokenizer.h"
 
@@ -63,7 +64,7 @@ std::string scenarioParser(const uint8_t* data, size_t size) {
         const auto& list = std::get<std::vector<ScenarioToken>>(tokens);
         if (list.empty()) continue;
         size_t nameTokens = 0;
-        if (ScenarioCommands::find(list, nameTokens) && (nameTokens == 0 || nameTokens > list.size()))
+        if (standardScenarioCommands().find(list, nameTokens) && (nameTokens == 0 || nameTokens > list.size()))
             return "a command was found with " + std::to_string(nameTokens) + " name tokens of " +
                    std::to_string(list.size());
     }
