@@ -3,6 +3,7 @@
 #include "platform/components/audio/audio_components.h"
 #include "platform/components/camera/camera_components.h"
 #include "platform/components/kits/kit_components.h"
+#include "platform/components/physics/physics_components.h"
 #include "platform/components/promo/promo_components.h"
 #include "platform/components/tween/tween_components.h"
 #include "platform/components/ui/ui_components.h"
@@ -15,6 +16,7 @@ void registerPlatformComponents(Registry& registry) {
     registerUiComponents(registry);
     registerAudioComponents(registry);
     registerKitComponents(registry);
+    registerPhysicsComponents(registry);
     registerTweenComponents(registry);
     registerPromoComponents(registry);
     registerCameraComponents(registry);

@@ -7,6 +7,7 @@
 #include "platform/components/physics/convex_hull_collider.h"
 #include "platform/components/physics/cylinder_collider.h"
 #include "platform/components/physics/mesh_collider.h"
+#include "platform/components/physics/physics_components.h"
 #include "platform/components/physics/physics_world.h"
 #include "platform/components/physics/rigidbody.h"
 #include "platform/components/physics/sphere_collider.h"
@@ -230,9 +231,21 @@ void applyPhysics(engine::Engine& e, const Json& v) {
     }
 }
 
-[[maybe_unused]] const bool kPhysicsSectionRegistered = [] {
-    engine::SceneLoader::addSection("physics", {&checkPhysics, &applyPhysics});
-    return true;
-}();
-
 }  // namespace
+
+namespace engine {
+
+void registerPhysicsComponents(Registry& registry) {
+    KICKSTAND_ADD_COMPONENT(registry, BoxCollider);
+    KICKSTAND_ADD_COMPONENT(registry, SphereCollider);
+    KICKSTAND_ADD_COMPONENT(registry, CapsuleCollider);
+    KICKSTAND_ADD_COMPONENT(registry, CylinderCollider);
+    KICKSTAND_ADD_COMPONENT(registry, ConvexHullCollider);
+    KICKSTAND_ADD_COMPONENT(registry, MeshCollider);
+    KICKSTAND_ADD_COMPONENT(registry, Rigidbody);
+    KICKSTAND_ADD_COMPONENT(registry, WheelCollider);
+    // Replacing the same entry again is harmless, so the list may run more than once.
+    SceneLoader::addSection("physics", {&checkPhysics, &applyPhysics});
+}
+
+}  // namespace engine
