@@ -23,6 +23,7 @@ KICKSTAND_DECLARE_COMPONENT(StopBike);
 KICKSTAND_DECLARE_COMPONENT(TriggerMotion);
 KICKSTAND_DECLARE_COMPONENT(TurnActivation);
 KICKSTAND_DECLARE_COMPONENT(VerticalStunt);
+KICKSTAND_DECLARE_COMPONENT(VespaFix);
 KICKSTAND_DECLARE_COMPONENT(WhenToEnable);
 KICKSTAND_DECLARE_COMPONENT(carOnTransporter);
 KICKSTAND_DECLARE_COMPONENT(carReset);
@@ -61,6 +62,7 @@ void registerObjectiveComponents(engine::Registry& registry) {
     KICKSTAND_ADD_COMPONENT(registry, TriggerMotion);
     KICKSTAND_ADD_COMPONENT(registry, TurnActivation);
     KICKSTAND_ADD_COMPONENT(registry, VerticalStunt);
+    KICKSTAND_ADD_COMPONENT(registry, VespaFix);
     KICKSTAND_ADD_COMPONENT(registry, WhenToEnable);
     KICKSTAND_ADD_COMPONENT(registry, carOnTransporter);
     KICKSTAND_ADD_COMPONENT(registry, carReset);
