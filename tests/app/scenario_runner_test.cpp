@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
+#include "platform/components/ads_sdk/ads_sdk.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -381,6 +385,25 @@ TEST_F(ScenarioRunnerTest, IncludeMistakesStopBeforeAnythingRuns) {
         EXPECT_EQ(r.failed, 1) << c.script;
         EXPECT_NE(output().find(c.message), std::string::npos) << c.script << output();
     }
+}
+
+TEST_F(ScenarioRunnerTest, AdsSettleWithoutLockstepWaitsForTheWorker) {
+    // A callback that keeps the SDK's worker busy for a while of wall time, as a slow network thread
+    // would, then queues main-loop work. Counting frames is over long before it ends; settle must wait.
+    std::atomic<bool> delivered{false};
+    ScenarioCommands commands = standardScenarioCommands();
+    commands.add({"probe stall", 0, 0, "probe stall", "a slow SDK callback",
+                  [&delivered](ScenarioContext& ctx, const ScenarioArgs&, const SourceLine&) {
+                      std::weak_ptr<ads::SdkCore> weak = ads::AdsSdk::of(ctx.engine()).core();
+                      weak.lock()->post([weak, &delivered] {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                          if (auto core = weak.lock()) core->executeInUpdate([&delivered] { delivered = true; });
+                      });
+                  }});
+    ScenarioRunner runner(out_, {}, commands);
+    ScenarioResult r = runner.runText("ads network lockstep=off\nprobe stall\nads settle\n", label());
+    EXPECT_TRUE(r.ok()) << out_.str();
+    EXPECT_TRUE(delivered);
 }
 
 TEST_F(ScenarioRunnerTest, EveryFileIsAFreshLaunch) {
