@@ -9,13 +9,23 @@
 #include <vector>
 
 #include "cameras/kit_cam_manager.h"
+#include "core/game_components.h"
 #include "level/backup_game_controller_script.h"
 #include "platform/components/kits/car_touch_control.h"
+#include "platform/components/platform_components.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
 
 namespace {
 
+bool registerClasses() {
+    engine::registerPlatformComponents(engine::Registry::global());
+    registerGameComponents(engine::Registry::global());
+    return true;
+}
+
 struct CarLevel {
+    bool registered = registerClasses();  // before the engine, which reads the launch resets
     engine::Engine eng;
     explicit CarLevel(int views) {
         const std::string scenes = KICKSTAND_CONTENT_DIR "/scenes/";
