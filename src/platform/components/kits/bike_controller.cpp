@@ -1,9 +1,12 @@
 #include "platform/components/kits/bike_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/components/kits/bike_dynamics.h"
 #include "platform/components/kits/kinematic_bike_drive.h"
+#include "platform/components/kits/physics_bike_drive.h"
 
 float BikeController::sharedEngineRpm = 0;
 float BikeController::sharedRoadSpeed = 0;
@@ -23,9 +26,30 @@ void BikeController::Halt() {
     forwardVelocity = 0;
     speed = 0;
     currentGear = 0;
+    if (BikeDynamics* d = GetComponent<BikeDynamics>()) d->halt();
+}
+
+bool BikeController::hasPhysics() const { return GetComponent<BikeDynamics>() != nullptr; }
+
+void BikeController::ride(const BikeDriveInput& input, float seconds) {
+    rideInput_ = input;
+    const float step = engine().time().fixedDeltaTime;
+    rideSteps_ = hasPhysics() && step > 0 ? static_cast<int>(std::lround(seconds / step)) : 0;
+    rideSeconds_ = hasPhysics() ? 0 : std::max(0.0f, seconds);
+}
+
+bool BikeController::takeRideStep(BikeDriveInput& input) {
+    if (rideSteps_ <= 0) return false;
+    --rideSteps_;
+    input = rideInput_;
+    return true;
 }
 
 void BikeController::Start() {
+    if (!drive_ && hasPhysics()) {
+        static const auto physics = std::make_shared<const PhysicsBikeDrive>();
+        drive_ = physics;
+    }
     BikeDriveState idle;
     drive().step({}, 0, transform(), idle);
     engineRpm = idle.engineRpm;
@@ -44,6 +68,10 @@ BikeDriveInput BikeController::readInput() const {
     out.throttle = std::max(up ? 1.0f : 0.0f, std::max(0.0f, vertical));
     out.brake = std::max(down ? 1.0f : 0.0f, std::max(0.0f, -vertical));
     out.steer = engine::mathf::clamp(horizontal + (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), -1, 1);
+    const float lean = in.getAxis("Lean") + (in.getKey(KeyCode::Space) ? 1.0f : 0.0f) -
+                       (in.getKey(KeyCode::LeftShift) ? 1.0f : 0.0f);
+    out.lean = engine::mathf::clamp(lean, -1, 1);
+    if (rideSeconds_ > 0) out = rideInput_;
     return out;
 }
 
@@ -53,6 +81,7 @@ void BikeController::Update() {
     if (!isActive) return;
     const float dt = engine().time().deltaTime();
     BikeDriveState state{forwardVelocity, speed, currentGear, engineRpm};
+    if (rideSeconds_ > 0) rideSeconds_ = std::max(0.0f, rideSeconds_ - dt);
     drive().step(readInput(), dt, transform(), state);
     forwardVelocity = state.forwardVelocity;
     speed = state.speed;

@@ -2,9 +2,13 @@
 // The motorbike kit's bike controller: reads the rider's input, drives the bike through a BikeDrive and
 // publishes speed, gear and engine speed for the HUD.
 //
-// Input: the "Vertical" axis (throttle > 0, brake < 0) and "Horizontal" axis (steer), plus the keys
-// W/S/A/D and the arrows. On-screen controls feed the same axes (BikeTouchInput); a tilt device feeds
-// "Horizontal". Headless, both control modes read the same axes.
+// Input: the "Vertical" axis (throttle > 0, brake < 0), "Horizontal" axis (steer) and "Lean" axis (the
+// rider's weight, back < 0 < forward), plus the keys W/S/A/D, the arrows and LeftShift (lean back) /
+// Space (lean forward). On-screen controls feed the same axes (BikeTouchInput); a tilt device or a
+// steering wheel feeds "Horizontal". Headless, every control mode reads the same axes.
+//
+// A bike with a BikeDynamics rides on physics (PhysicsBikeDrive); one without moves kinematically. A
+// scripted ride (ride()) replaces the input for a number of fixed steps.
 
 #include <memory>
 
@@ -34,10 +38,22 @@ public:
     /// Stops the bike at once (after a reset or when the rider gets back on).
     void Halt();
 
+    /// Rides with `input` instead of the player's for `seconds` of game time (whole fixed steps on a
+    /// physics bike), then hands back to the player.
+    void ride(const BikeDriveInput& input, float seconds);
+    bool riding() const { return rideSteps_ > 0 || rideSeconds_ > 0; }
+    /// For the physics: the ride's input for this fixed step, if one runs (and counts the step).
+    bool takeRideStep(BikeDriveInput& input);
+    /// Whether the bike rides on physics.
+    bool hasPhysics() const;
+
     void Start() override;
     void Update() override;
 
 private:
     BikeDriveInput readInput() const;
     std::shared_ptr<const BikeDrive> drive_;
+    BikeDriveInput rideInput_;
+    int rideSteps_ = 0;        // fixed steps left of a ride (physics)
+    float rideSeconds_ = 0;    // seconds left of a ride (kinematic)
 };

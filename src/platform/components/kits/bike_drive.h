@@ -9,6 +9,7 @@ struct BikeDriveInput {
     float throttle = 0;  ///< 0..1
     float brake = 0;     ///< 0..1; held at a standstill it reverses
     float steer = 0;     ///< -1 (left) .. 1 (right)
+    float lean = 0;      ///< -1 (rider leans back: wheelie, backflip) .. 1 (forward)
 };
 
 /// What the drive reports back after a step.

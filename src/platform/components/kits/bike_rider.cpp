@@ -33,6 +33,11 @@ BikeController* BikeRider::bike() const { return gameObject().getComponentInPare
 
 void BikeRider::OnCollisionEnter(engine::Collision& collision) {
     if (collision.gameObject && collision.gameObject->compareTag("Player")) return;
+    // The rider's own body or head touching the world is a fall, however slow.
+    if (collision.thisCollider && collision.thisCollider->transform().isChildOf(&transform())) {
+        Crash();
+        return;
+    }
     const auto& v = collision.relativeVelocity;
     if (std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z) >= crashImpact) Crash();
 }
@@ -41,7 +46,8 @@ void BikeRider::Crash() {
     if (crashed) return;
     crashed = true;
     if (BikeController* b = bike()) {
-        b->Halt();
+        // A bike on physics falls and slides its course; the reset stops it.
+        if (!b->hasPhysics()) b->Halt();
         b->isActive = false;
     }
     Invoke("CrashOver", crashDuration);

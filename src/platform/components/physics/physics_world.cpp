@@ -7,10 +7,12 @@
 #include "platform/components/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <optional>
 
 #include "platform/components/physics/physics_collider.h"
@@ -351,6 +353,35 @@ void PhysicsWorld::bodyDisabled(Rigidbody& b) {
     m.removeRecord(r);
 }
 
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+    Impl& m = *impl_;
+    Record* r = m.bodyRecord(b);
+    if (!r) return;
+    btRigidBody* body = r->rigid();
+    // Bullet sorts bodies into static and moving when they join, so a change of kind leaves and joins.
+    m.world->removeRigidBody(body);
+    int flags = body->getCollisionFlags();
+    if (b.isKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (!r->motion) {
+            r->motion = std::make_unique<btDefaultMotionState>(body->getWorldTransform());
+            body->setMotionState(r->motion.get());
+        }
+        body->setLinearVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setMotionState(nullptr);
+        r->motion.reset();
+        body->forceActivationState(ACTIVE_TAG);
+    }
+    body->setCollisionFlags(flags);
+    m.addToWorld(*r);
+    m.applyBodySettings(*r);
+}
+
 void PhysicsWorld::wheelEnabled(WheelCollider& w) {
     Impl& m = *impl_;
     if (std::find(m.wheels.begin(), m.wheels.end(), &w) != m.wheels.end()) return;
@@ -484,6 +515,7 @@ void PhysicsWorld::Impl::attachWheel(WheelCollider& w) {
     Record* r = body && body->isActiveAndEnabled() ? bodyRecord(*body) : nullptr;
     if (!r) return;  // waits for a body
     w.pending_ = false;
+    w.fresh_ = true;
     w.body_ = r;
     r->wheels.push_back(&w);
 }
@@ -704,6 +736,7 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
             world->updateSingleAabb(body);
             r.writtenPos = pos;
             r.writtenRot = rot;
+            for (WheelCollider* w : r.wheels) w->fresh_ = true;
         }
     }
     for (auto& rp : records) {
@@ -1013,7 +1046,10 @@ RaycastHit hitOf(const btCollisionObject* o, int child, const btVector3& point, 
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const QueryFilter& f, const btVector3& from, const btVector3& to, float length)
-        : filter_(f), from_(from), to_(to), length_(length) {}
+        : filter_(f), from_(from), to_(to), length_(length) {
+        // The default caster misses flat faces of large boxes by centimetres; the GJK one does not.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter_.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject));
     }
@@ -1205,19 +1241,30 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             RayCollector cb(f, anchor, anchor - up * reach, reach);
             world->rayTest(anchor, anchor - up * reach, cb);
             sortHits(cb.hits);
-            const float before = w->compression_;
             if (cb.hits.empty()) {
                 w->grounded_ = false;
                 w->compression_ = 0;
+                w->travel_ = 0;
                 continue;
             }
             const RaycastHit& h = cb.hits.front();
-            const float compression = std::clamp(reach - h.distance, 0.0f, w->suspensionDistance);
+            // How far the ground reaches into the wheel's travel; past the travel the tyre squashes.
+            const float raw = std::max(0.0f, reach - h.distance);
+            const float compression = std::min(raw, w->suspensionDistance);
+            // A wheel that has just joined (or been put somewhere) starts from where it stands, not
+            // with a kick from its damper.
+            if (w->fresh_) w->travel_ = raw;
+            w->fresh_ = false;
+            const float speed = (raw - w->travel_) / dt;
+            w->travel_ = raw;
             const float rest = w->suspensionDistance * (1.0f - w->suspensionSpring.targetPosition);
-            const float speed = (compression - before) / dt;
             float load = w->suspensionSpring.spring * (compression - rest) + w->suspensionSpring.damper * speed;
-            // Bottoming out: the travel ends, the tyre carries what the spring cannot.
-            if (h.distance < w->radius) load += w->suspensionSpring.spring * (w->radius - h.distance) * 4.0f;
+            if (raw > w->suspensionDistance) {
+                // Bottomed out: the stop takes the rest of the blow without giving it back.
+                const float share = (1.0f / body->getInvMass()) / static_cast<float>(r.wheels.size());
+                load += 0.5f * share * std::max(0.0f, speed) / dt +
+                        2.0f * w->suspensionSpring.spring * (raw - w->suspensionDistance);
+            }
             load = std::max(0.0f, load);
             w->compression_ = compression;
             w->grounded_ = true;
@@ -1268,8 +1315,11 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             const float stopForce = kRelax * massShare * std::fabs(rolling) / dt;
             const float resist = std::min(w->brakeTorque / w->radius + kRollingResistance * c->load, stopForce);
             fx -= std::copysign(resist, rolling);
-            const float longSlip = std::fabs(fx) / std::max(1.0f, c->load);
-            const float gripLong = w->forwardFriction.evaluate(longSlip) * c->load;
+            // The tyre holds up to its peak grip; asked for more, the wheel spins (or locks) and
+            // holds only what the curve gives past its peak.
+            const WheelFrictionCurve& fc = w->forwardFriction;
+            const float peak = fc.extremumValue * fc.stiffness * c->load;
+            const float gripLong = std::fabs(fx) > peak ? std::max(fc.asymptoteValue * fc.stiffness * c->load, 0.9f * peak) : peak;
             fx = std::clamp(fx, -gripLong, gripLong);
             // Across: cancel the sideways slide within the step, as far as the tyre grips.
             const float slipAngle = std::fabs(vLat) / std::max(1.0f, std::fabs(vLong));
@@ -1277,6 +1327,7 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             float fy = std::clamp(-kRelax * vLat * massShare / dt, -gripLat, gripLat);
             const btVector3 force = fwd * fx + side * fy;
             body->applyForce(force, rel);
+
             w->hit_.forwardDir = ours(fwd);
             w->hit_.sidewaysDir = ours(side);
             w->spin_ = vLong / w->radius;

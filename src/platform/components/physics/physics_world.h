@@ -87,6 +87,8 @@ public:
     void colliderDisabled(PhysicsCollider& c);
     void bodyEnabled(Rigidbody& b);
     void bodyDisabled(Rigidbody& b);
+    /// The body's fields changed (Rigidbody::applySettings).
+    void bodyChanged(Rigidbody& b);
     void wheelEnabled(WheelCollider& w);
     void wheelDisabled(WheelCollider& w);
 

@@ -179,6 +179,10 @@ Quaternion Rigidbody::interpolatedRotation(float alpha) const {
     return Quaternion::slerp(prevRotation_, lastRotation_, mathf::clamp01(alpha));
 }
 
+void Rigidbody::applySettings() {
+    if (slot_) PhysicsWorld::of(engine()).bodyChanged(*this);
+}
+
 void Rigidbody::OnEnable() { PhysicsWorld::of(engine()).bodyEnabled(*this); }
 
 void Rigidbody::OnDisable() { PhysicsWorld::of(engine()).bodyDisabled(*this); }

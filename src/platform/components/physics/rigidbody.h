@@ -61,6 +61,10 @@ public:
     Vector3 interpolatedPosition(float alpha) const;
     Quaternion interpolatedRotation(float alpha) const;
 
+    /// Applies changed fields (mass, gravity, kinematic flag, freezes, continuous collision) to the body
+    /// in the world; the body keeps its place, motion and contacts.
+    void applySettings();
+
     /// True while the body is part of the physics world (active and enabled).
     bool inWorld() const { return slot_ != nullptr; }
 

@@ -100,12 +100,14 @@ private:
     friend class PhysicsWorld;
     void* body_ = nullptr;  // the world's record of the body the wheel drives; null until attached
     bool pending_ = false;
+    bool fresh_ = true;  // the next ground contact sets the compression without a damper kick
     bool grounded_ = false;
     WheelHit hit_;
     float rpm_ = 0;
     float spin_ = 0;          // rad/s
     float spinAngle_ = 0;     // radians, for drawing
     float compression_ = 0;
+    float travel_ = 0;        // compression of the last step, unclamped (past the travel when bottomed)
 };
 
 }  // namespace engine
