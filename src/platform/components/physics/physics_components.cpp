@@ -144,6 +144,7 @@ KICKSTAND_COMPONENT(WheelCollider) {
         .field("suspensionDistance", &WheelCollider::suspensionDistance, &engine::checkNonNegative)
         .field("mass", &WheelCollider::mass, &engine::checkPositive)
         .field("wheelDampingRate", &WheelCollider::wheelDampingRate, &engine::checkNonNegative)
+        .field("bottomOutDamping", &WheelCollider::bottomOutDamping, &engine::checkNonNegative)
         .field("suspensionSpring", &WheelCollider::suspensionSpring)
         .field("forwardFriction", &WheelCollider::forwardFriction)
         .field("sidewaysFriction", &WheelCollider::sidewaysFriction)

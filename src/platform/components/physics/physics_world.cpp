@@ -7,7 +7,6 @@
 #include "platform/components/physics/physics_world.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -515,7 +514,6 @@ void PhysicsWorld::Impl::attachWheel(WheelCollider& w) {
     Record* r = body && body->isActiveAndEnabled() ? bodyRecord(*body) : nullptr;
     if (!r) return;  // waits for a body
     w.pending_ = false;
-    w.fresh_ = true;
     w.body_ = r;
     r->wheels.push_back(&w);
 }
@@ -736,7 +734,6 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
             world->updateSingleAabb(body);
             r.writtenPos = pos;
             r.writtenRot = rot;
-            for (WheelCollider* w : r.wheels) w->fresh_ = true;
         }
     }
     for (auto& rp : records) {
@@ -1046,10 +1043,7 @@ RaycastHit hitOf(const btCollisionObject* o, int child, const btVector3& point, 
 class RayCollector : public btCollisionWorld::RayResultCallback {
 public:
     RayCollector(const QueryFilter& f, const btVector3& from, const btVector3& to, float length)
-        : filter_(f), from_(from), to_(to), length_(length) {
-        // The default caster misses flat faces of large boxes by centimetres; the GJK one does not.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+        : filter_(f), from_(from), to_(to), length_(length) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter_.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject));
     }
@@ -1241,29 +1235,23 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             RayCollector cb(f, anchor, anchor - up * reach, reach);
             world->rayTest(anchor, anchor - up * reach, cb);
             sortHits(cb.hits);
+            const float before = w->compression_;
             if (cb.hits.empty()) {
                 w->grounded_ = false;
                 w->compression_ = 0;
-                w->travel_ = 0;
                 continue;
             }
             const RaycastHit& h = cb.hits.front();
-            // How far the ground reaches into the wheel's travel; past the travel the tyre squashes.
-            const float raw = std::max(0.0f, reach - h.distance);
-            const float compression = std::min(raw, w->suspensionDistance);
-            // A wheel that has just joined (or been put somewhere) starts from where it stands, not
-            // with a kick from its damper.
-            if (w->fresh_) w->travel_ = raw;
-            w->fresh_ = false;
-            const float speed = (raw - w->travel_) / dt;
-            w->travel_ = raw;
+            const float compression = std::clamp(reach - h.distance, 0.0f, w->suspensionDistance);
             const float rest = w->suspensionDistance * (1.0f - w->suspensionSpring.targetPosition);
+            const float speed = (compression - before) / dt;
             float load = w->suspensionSpring.spring * (compression - rest) + w->suspensionSpring.damper * speed;
-            if (raw > w->suspensionDistance) {
-                // Bottomed out: the stop takes the rest of the blow without giving it back.
+            // Bottoming out: the travel ends, the tyre carries what the spring cannot.
+            if (h.distance < w->radius) {
+                load += w->suspensionSpring.spring * (w->radius - h.distance) * 4.0f;
+                // A bump stop that takes part of the blow without giving it back (bottomOutDamping).
                 const float share = (1.0f / body->getInvMass()) / static_cast<float>(r.wheels.size());
-                load += 0.5f * share * std::max(0.0f, speed) / dt +
-                        2.0f * w->suspensionSpring.spring * (raw - w->suspensionDistance);
+                load += w->bottomOutDamping * share * std::max(0.0f, speed) / dt;
             }
             load = std::max(0.0f, load);
             w->compression_ = compression;
@@ -1315,11 +1303,8 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             const float stopForce = kRelax * massShare * std::fabs(rolling) / dt;
             const float resist = std::min(w->brakeTorque / w->radius + kRollingResistance * c->load, stopForce);
             fx -= std::copysign(resist, rolling);
-            // The tyre holds up to its peak grip; asked for more, the wheel spins (or locks) and
-            // holds only what the curve gives past its peak.
-            const WheelFrictionCurve& fc = w->forwardFriction;
-            const float peak = fc.extremumValue * fc.stiffness * c->load;
-            const float gripLong = std::fabs(fx) > peak ? std::max(fc.asymptoteValue * fc.stiffness * c->load, 0.9f * peak) : peak;
+            const float longSlip = std::fabs(fx) / std::max(1.0f, c->load);
+            const float gripLong = w->forwardFriction.evaluate(longSlip) * c->load;
             fx = std::clamp(fx, -gripLong, gripLong);
             // Across: cancel the sideways slide within the step, as far as the tyre grips.
             const float slipAngle = std::fabs(vLat) / std::max(1.0f, std::fabs(vLong));
@@ -1327,7 +1312,6 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             float fy = std::clamp(-kRelax * vLat * massShare / dt, -gripLat, gripLat);
             const btVector3 force = fwd * fx + side * fy;
             body->applyForce(force, rel);
-
             w->hit_.forwardDir = ours(fwd);
             w->hit_.sidewaysDir = ours(side);
             w->spin_ = vLong / w->radius;

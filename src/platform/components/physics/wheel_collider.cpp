@@ -80,7 +80,7 @@ nlohmann::json FieldCodec<JointSpring>::write(const JointSpring& v) {
 
 WheelCollider::WheelCollider(const WheelCollider& o)
     : Component(o), center(o.center), radius(o.radius), suspensionDistance(o.suspensionDistance), mass(o.mass),
-      wheelDampingRate(o.wheelDampingRate), suspensionSpring(o.suspensionSpring), forwardFriction(o.forwardFriction),
+      wheelDampingRate(o.wheelDampingRate), bottomOutDamping(o.bottomOutDamping), suspensionSpring(o.suspensionSpring), forwardFriction(o.forwardFriction),
       sidewaysFriction(o.sidewaysFriction), layerMask(o.layerMask), motorTorque(o.motorTorque),
       brakeTorque(o.brakeTorque), steerAngle(o.steerAngle) {}
 

@@ -74,6 +74,9 @@ public:
     float suspensionDistance = 0.2f;  ///< metres of travel, not negative
     float mass = 20;                  ///< kg, for the wheel's spin; above 0
     float wheelDampingRate = 0.25f;   ///< spin lost per second while free
+    /// 0..1: share of its closing speed the end of the travel takes away when the suspension bottoms
+    /// out (a hard landing that should not bounce back); 0 leaves only the tyre's spring.
+    float bottomOutDamping = 0;
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
@@ -100,14 +103,12 @@ private:
     friend class PhysicsWorld;
     void* body_ = nullptr;  // the world's record of the body the wheel drives; null until attached
     bool pending_ = false;
-    bool fresh_ = true;  // the next ground contact sets the compression without a damper kick
     bool grounded_ = false;
     WheelHit hit_;
     float rpm_ = 0;
     float spin_ = 0;          // rad/s
     float spinAngle_ = 0;     // radians, for drawing
     float compression_ = 0;
-    float travel_ = 0;        // compression of the last step, unclamped (past the travel when bottomed)
 };
 
 }  // namespace engine

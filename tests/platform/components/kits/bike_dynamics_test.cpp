@@ -33,7 +33,7 @@ protected:
         controller = bike->getComponent<BikeController>();
         dynamics = bike->getComponent<BikeDynamics>();
         body = bike->getComponent<engine::Rigidbody>();
-        steps(25);  // settle on the suspension
+        steps(75);  // settle on the suspension
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) e.frame(0.02f);

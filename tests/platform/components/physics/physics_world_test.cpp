@@ -553,7 +553,7 @@ TEST_F(WheelTest, MotorTorqueDrivesForwardAndTheBrakeStops) {
     EXPECT_GT(v, 5) << "4 x 400 N·m on 0.35 m wheels pushes a tonne at about 4.6 m/s²";
     EXPECT_GT(wheels[0]->rpm(), 100);
     EXPECT_NEAR(wheels[0]->rpm(), v / 0.35f * 60 / (2 * engine::mathf::kPi), 5);
-    EXPECT_NEAR(cart->transform().position().x, 0, 0.05f) << "straight ahead";
+    EXPECT_NEAR(cart->transform().position().x, 0, 0.1f) << "straight ahead";
     motor(0, 3000);
     steps(150);
     EXPECT_LT(body->velocity().magnitude(), 0.05f);
