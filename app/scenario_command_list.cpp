@@ -10,6 +10,7 @@ void registerScenarioCommands(ScenarioCommands& commands) {
     registerLogScenarioCommands(commands);
     registerFlowScenarioCommands(commands);
     registerAdsScenarioCommands(commands);
+    registerPhysicsScenarioCommands(commands);
 }
 
 const ScenarioCommands& standardScenarioCommands() {

@@ -13,6 +13,7 @@ void registerObjectScenarioCommands(ScenarioCommands& commands);    // objects, 
 void registerLogScenarioCommands(ScenarioCommands& commands);       // the log and its errors
 void registerFlowScenarioCommands(ScenarioCommands& commands);      // include, until, show, quit, save
 void registerAdsScenarioCommands(ScenarioCommands& commands);       // the simulated ad network
+void registerPhysicsScenarioCommands(ScenarioCommands& commands);   // the physics world, riding
 
 /// Adds every area's commands to `commands`.
 void registerScenarioCommands(ScenarioCommands& commands);

@@ -4,6 +4,7 @@
 
 KICKSTAND_DECLARE_COMPONENT(BikeCamera);
 KICKSTAND_DECLARE_COMPONENT(BikeController);
+KICKSTAND_DECLARE_COMPONENT(BikeDynamics);
 KICKSTAND_DECLARE_COMPONENT(BikeRider);
 KICKSTAND_DECLARE_COMPONENT(BikeTouchInput);
 KICKSTAND_DECLARE_COMPONENT(CarCameraConfig);
@@ -20,6 +21,7 @@ namespace engine {
 void registerKitComponents(Registry& registry) {
     KICKSTAND_ADD_COMPONENT(registry, BikeCamera);
     KICKSTAND_ADD_COMPONENT(registry, BikeController);
+    KICKSTAND_ADD_COMPONENT(registry, BikeDynamics);
     KICKSTAND_ADD_COMPONENT(registry, BikeRider);
     KICKSTAND_ADD_COMPONENT(registry, BikeTouchInput);
     KICKSTAND_ADD_COMPONENT(registry, CarCameraConfig);
