@@ -10,25 +10,12 @@ namespace objectives {
 namespace {
 engine::Rigidbody* bodyOf(engine::GameObject& bike) { return bike.getComponent<engine::Rigidbody>(); }
 
-// The world reads a body's kinematic flag when the body joins it, so a change at run time takes the
-// body out and back in, keeping its motion.
-void rejoin(engine::Rigidbody& body) {
-    if (!body.isActiveAndEnabled()) return;
-    const engine::Vector3 v = body.velocity(), w = body.angularVelocity();
-    body.setEnabled(false);
-    body.setEnabled(true);
-    if (!body.isKinematic) {
-        body.setVelocity(v);
-        body.setAngularVelocity(w);
-    }
-}
-
-// Taking the body out and back in would end and restart every trigger pair it is in (a flip ramp the
-// bike still stands in would flip it again), so constraints are only written here.
+// applySettings hands changed flags to the world while the body keeps its place, motion and contacts.
 void setConstraints(engine::Rigidbody& body, bool rotationX) {
     body.freezePositionX = body.freezePositionY = body.freezePositionZ = false;
     body.freezeRotationY = body.freezeRotationZ = false;
     body.freezeRotationX = rotationX;
+    body.applySettings();
     body.wakeUp();
 }
 
@@ -72,7 +59,7 @@ void BikeBody::makeKinematic(engine::GameObject& bike) {
     engine::Rigidbody* body = bodyOf(bike);
     if (!body || body->isKinematic) return;
     body->isKinematic = true;
-    rejoin(*body);
+    body->applySettings();
 }
 
 void BikeBody::addForce(engine::GameObject& bike, const engine::Vector3& force) {
