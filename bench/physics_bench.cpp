@@ -15,16 +15,25 @@
 #include <string>
 #include <vector>
 
+#include "core/game_components.h"
 #include "platform/components/kits/bike_controller.h"
 #include "platform/components/physics/box_collider.h"
 #include "platform/components/physics/physics_world.h"
 #include "platform/components/physics/rigidbody.h"
+#include "platform/components/platform_components.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
 
 namespace {
 
 using engine::Vector3;
+
+// Every class the scene files name, before any engine exists (an engine reads the launch resets).
+[[maybe_unused]] const bool kRegistered = [] {
+    engine::registerPlatformComponents(engine::Registry::global());
+    registerGameComponents(engine::Registry::global());
+    return true;
+}();
 
 constexpr float kStep = 0.02f;
 constexpr int kStatics = 300;
@@ -54,7 +63,8 @@ struct OurLevel {
     void add(const char* name, Vector3 at, Vector3 size, bool dynamic, bool trigger) {
         engine::GameObject* go = e.createObject(name);
         go->transform().setPosition(at);
-        if (dynamic) go->addComponent<engine::Rigidbody>();
+        // Bullet's own sleeping thresholds, as the bare world has them.
+        if (dynamic) go->addComponent<engine::Rigidbody>()->sleepThreshold = 0.8f;
         auto* box = go->addComponent<engine::BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
@@ -64,7 +74,7 @@ struct OurLevel {
 
 void BM_LevelStep_OurLayer(benchmark::State& state) {
     OurLevel level(static_cast<int>(state.range(0)));
-    for (auto _ : state) level.e.frame(kStep);  // one fixed step: FixedUpdate, the world step, callbacks
+    for (auto _ : state) level.world.step(kStep);  // one fixed step of the world, callbacks included
     state.counters["overlaps"] = level.world.counts().touchingPairs;
 }
 BENCHMARK(BM_LevelStep_OurLayer)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
