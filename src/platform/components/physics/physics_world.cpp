@@ -933,9 +933,11 @@ void PhysicsWorld::Impl::deliver(PendingEvent& ev) {
 }
 
 void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& other, const PendingEvent& ev, bool sideA) {
-    std::vector<GameObject*> receivers{&self.gameObject()};
-    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-        receivers.push_back(&body->gameObject());
+    // The body a part belongs to is on its record (no search up the hierarchy per event).
+    GameObject* receivers[2] = {&self.gameObject(), nullptr};
+    if (const Record* rec = static_cast<const Record*>(self.slot_); rec && rec->body &&
+        &rec->body->gameObject() != &self.gameObject())
+        receivers[1] = &rec->body->gameObject();
     Collision col;
     if (!ev.trigger) {
         col.gameObject = &other.gameObject();
@@ -950,7 +952,7 @@ void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& oth
             for (auto& c : col.contacts) c.normal = {-c.normal.x, -c.normal.y, -c.normal.z};
     }
     for (GameObject* go : receivers) {
-        if (go->isDestroyed()) continue;
+        if (!go || go->isDestroyed()) continue;
         for (auto& c : std::vector<std::shared_ptr<Component>>(go->components())) {
             if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
             try {
