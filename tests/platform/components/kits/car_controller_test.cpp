@@ -201,7 +201,7 @@ protected:
 TEST_F(WheeledCarTest, DrivesOnItsWheelsOnlyWithTheEngineRunning) {
     eng.input().press(engine::KeyCode::W);
     frames(50, 0.02f);
-    EXPECT_NEAR(car->speed, 0, 0.5f);  // km/h: settling on the springs may roll it a little
+    EXPECT_NEAR(car->speed, 0, 0.2f);
     EXPECT_FLOAT_EQ(wheel("RL").motorTorque, 0);
 
     car->setEngineRunning(true);
