@@ -12,6 +12,7 @@
 #include "platform/components/notify/local_notifications.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
+#include "registration.h"
 #include "scenario_command_list.h"
 #include "scenario_commands.h"
 #include "scenario_tokenizer.h"
@@ -41,6 +42,7 @@ const std::filesystem::path& scratchFolder() {
 }  // namespace
 
 std::string sceneLoader(const uint8_t* data, size_t size) {
+    registerKickstand();  // the component classes a scene names; only the first call acts
     engine::Engine eng;
     auto parsed = engine::SceneLoader::parseText(text(data, size), "fuzz.json", eng);
     const auto all = engine::SceneLoader::checkText(text(data, size), "fuzz.json", eng);
