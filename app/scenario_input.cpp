@@ -16,15 +16,9 @@ void press(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     if (!go) return;
     auto* b = go->getComponent<engine::Button>();
     if (!b) return ctx.failText(line, "no Button on " + go->path());
-    std::string why;
-    if (!go->activeInHierarchy())
-        why = "object not shown (inactive)";
-    else if (!b->isActiveAndEnabled())
-        why = "Button disabled";
-    else if (!b->interactable)
-        why = "Button not interactable";
-    if (!why.empty()) return ctx.fail(line, "a pressable button at " + a[0], why);
-    ctx.check(line, b->click(), "a pressable button at " + a[0], "the click was refused");
+    const engine::PressOutcome pressed = b->click();
+    if (!pressed) return ctx.fail(line, "a pressable button at " + a[0], pressed.reason());
+    ctx.check(line, true, "a pressable button at " + a[0], "");
 }
 
 void call(ScenarioContext& ctx, const Args& a, const SourceLine& line) {

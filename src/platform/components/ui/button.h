@@ -29,14 +29,25 @@ struct FieldCodec<ButtonBinding> {
     static void remap(ButtonBinding& v, const RemapTable& m);
 };
 
+/// What a press did: it ran the bindings, or why it did nothing. Reads as true when it ran.
+struct PressOutcome {
+    enum class Refusal { None, Inactive, Disabled, NotInteractable };
+    Refusal refusal = Refusal::None;
+
+    explicit operator bool() const { return refusal == Refusal::None; }
+    /// "object not shown (inactive)", "Button disabled", "Button not interactable"; empty when pressed.
+    const char* reason() const;
+};
+
 class Button : public Component {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
 
     /// Presses the button: runs every binding when the button is interactable, active and enabled.
-    /// Returns false (and logs at debug level) when it cannot be pressed.
-    bool click();
+    /// Otherwise does nothing, logs at debug level and says why (its object or an ancestor inactive,
+    /// the component disabled, or not interactable, checked in that order).
+    PressOutcome click();
 };
 
 }  // namespace engine

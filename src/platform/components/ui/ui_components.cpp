@@ -24,7 +24,7 @@ KICKSTAND_COMPONENT(Image) {
 KICKSTAND_COMPONENT(Button) {
     c.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
-        .opFn("click", OpArgType::None, [](Button& b, const OpArg&) { b.click(); });
+        .opFn("click", OpArgType::None, [](Button& b, const OpArg&) { (void)b.click(); });
 }
 
 void registerUiComponents(Registry& registry) {
@@ -75,10 +75,27 @@ void FieldCodec<ButtonBinding>::remap(ButtonBinding& v, const RemapTable& m) {
     if (it != m.objects.end()) v.target = Ref<GameObject>(it->second);
 }
 
-bool Button::click() {
-    if (!interactable || !isActiveAndEnabled()) {
-        log().debug("button " + gameObject().path() + " cannot be pressed now");
-        return false;
+const char* PressOutcome::reason() const {
+    switch (refusal) {
+        case Refusal::None: return "";
+        case Refusal::Inactive: return "object not shown (inactive)";
+        case Refusal::Disabled: return "Button disabled";
+        case Refusal::NotInteractable: return "Button not interactable";
+    }
+    return "";
+}
+
+PressOutcome Button::click() {
+    PressOutcome outcome;
+    if (!gameObject().activeInHierarchy())
+        outcome.refusal = PressOutcome::Refusal::Inactive;
+    else if (!isActiveAndEnabled())
+        outcome.refusal = PressOutcome::Refusal::Disabled;
+    else if (!interactable)
+        outcome.refusal = PressOutcome::Refusal::NotInteractable;
+    if (!outcome) {
+        log().debug("button " + gameObject().path() + " cannot be pressed now: " + outcome.reason());
+        return outcome;
     }
     // Copy: a binding may unload or change this button.
     auto bindings = onClick;
@@ -98,7 +115,7 @@ bool Button::click() {
                 break;
             }
     }
-    return true;
+    return outcome;
 }
 
 }  // namespace engine

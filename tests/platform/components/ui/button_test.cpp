@@ -44,7 +44,9 @@ protected:
 };
 
 TEST_F(ButtonTest, AClickRunsEveryBindingInOrder) {
-    EXPECT_TRUE(button("Canvas/Play").click());
+    const engine::PressOutcome pressed = button("Canvas/Play").click();
+    EXPECT_TRUE(pressed);
+    EXPECT_STREQ(pressed.reason(), "");
     EXPECT_EQ(journal().all(), (Lines{"Menu.PingInt:2", "Panel.Awake", "Panel.OnEnable", "Menu.PingText:x", "Menu.Ping"}));
     EXPECT_TRUE(obj("Panel").activeSelf());
     // The button switched itself off part-way; the rest of the click still ran, but it cannot be pressed again.
@@ -69,6 +71,7 @@ TEST_F(ButtonTest, ATargetThatIsGoneIsSkippedAndTheOthersRun) {
 struct BlockedCase {
     const char* name;
     void (*block)(engine::GameObject& button);
+    const char* reason;  // what the press says; the first of inactive, disabled, not interactable
 };
 
 class ButtonBlockedTest : public ButtonTest, public ::testing::WithParamInterface<BlockedCase> {};
@@ -76,21 +79,37 @@ class ButtonBlockedTest : public ButtonTest, public ::testing::WithParamInterfac
 TEST_P(ButtonBlockedTest, CannotBePressed) {
     engine::GameObject& b = obj("Canvas/Play");
     GetParam().block(b);
-    EXPECT_FALSE(b.getComponent<engine::Button>()->click());
+    const engine::PressOutcome pressed = b.getComponent<engine::Button>()->click();
+    EXPECT_FALSE(pressed);
+    EXPECT_STREQ(pressed.reason(), GetParam().reason);
     EXPECT_FALSE(eng.callOperation(*b.getComponent<engine::Button>(), "click") && !journal().all().empty());
     EXPECT_TRUE(journal().only({"PingInt", "Ping", "PingText"}).empty());
     EXPECT_FALSE(obj("Panel").activeSelf());
-    EXPECT_GE(logCount(engine::LogLevel::Debug, "cannot be pressed"), 1);
+    EXPECT_GE(logCount(engine::LogLevel::Debug, std::string("cannot be pressed now: ") + GetParam().reason), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Why, ButtonBlockedTest,
-    ::testing::Values(BlockedCase{"not_interactable",
-                                  [](engine::GameObject& b) { b.getComponent<engine::Button>()->interactable = false; }},
-                      BlockedCase{"inactive", [](engine::GameObject& b) { b.setActive(false); }},
-                      BlockedCase{"parent_inactive",
-                                  [](engine::GameObject& b) { b.transform().parent()->gameObject().setActive(false); }},
-                      BlockedCase{"disabled", [](engine::GameObject& b) { b.getComponent<engine::Button>()->setEnabled(false); }}),
+    ::testing::Values(
+        BlockedCase{"not_interactable", [](engine::GameObject& b) { b.getComponent<engine::Button>()->interactable = false; },
+                    "Button not interactable"},
+        BlockedCase{"inactive", [](engine::GameObject& b) { b.setActive(false); }, "object not shown (inactive)"},
+        BlockedCase{"parent_inactive", [](engine::GameObject& b) { b.transform().parent()->gameObject().setActive(false); },
+                    "object not shown (inactive)"},
+        BlockedCase{"disabled", [](engine::GameObject& b) { b.getComponent<engine::Button>()->setEnabled(false); },
+                    "Button disabled"},
+        BlockedCase{"disabled_and_not_interactable",
+                    [](engine::GameObject& b) {
+                        b.getComponent<engine::Button>()->setEnabled(false);
+                        b.getComponent<engine::Button>()->interactable = false;
+                    },
+                    "Button disabled"},
+        BlockedCase{"inactive_and_disabled",
+                    [](engine::GameObject& b) {
+                        b.getComponent<engine::Button>()->setEnabled(false);
+                        b.setActive(false);
+                    },
+                    "object not shown (inactive)"}),
     testsupport::CaseName());
 
 TEST_F(ButtonTest, ClickIsAnOperationByNameToo) {
