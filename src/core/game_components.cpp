@@ -5,6 +5,7 @@
 #include "level/level_components.h"
 #include "menu/menu_components.h"
 #include "objectives/objective_components.h"
+#include "traffic/traffic_components.h"
 #include "vehicle/vehicle_components.h"
 
 void registerGameComponents(engine::Registry& registry) {
@@ -14,4 +15,5 @@ void registerGameComponents(engine::Registry& registry) {
     registerCameraComponents(registry);
     registerVehicleComponents(registry);
     registerObjectiveComponents(registry);
+    registerTrafficComponents(registry);
 }

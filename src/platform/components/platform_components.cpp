@@ -3,6 +3,7 @@
 #include "platform/components/audio/audio_components.h"
 #include "platform/components/camera/camera_components.h"
 #include "platform/components/kits/kit_components.h"
+#include "platform/components/nav/nav_components.h"
 #include "platform/components/physics/physics_components.h"
 #include "platform/components/promo/promo_components.h"
 #include "platform/components/tween/tween_components.h"
@@ -20,6 +21,7 @@ void registerPlatformComponents(Registry& registry) {
     registerTweenComponents(registry);
     registerPromoComponents(registry);
     registerCameraComponents(registry);
+    registerNavComponents(registry);
 }
 
 }  // namespace engine
