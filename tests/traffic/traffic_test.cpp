@@ -33,9 +33,9 @@ TEST_F(TrafficTest, PathsReleaseTheirVehiclesAtTheStartPointEachOnItsOwnSchedule
                {"name": "StartA", "position": [5, 0, 2], "rotation": [0, 90, 0]},
                {"name": "StartB", "position": [-3, 0, 0]},
                {"name": "Traffic", "components": [{"class": "TrafficManager", "_TrafficPaths": [
-                  {"TrafficCars": ["@Car", "@Van", "@Bus"], "PathStartPos": "StartA", "Delay": 4},
-                  {"TrafficCars": [], "PathStartPos": "StartB", "Delay": 1},
-                  {"TrafficCars": ["@Van", "@Van"], "PathStartPos": "StartB", "Delay": 3}]}]}]})");
+                  {"TrafficCars": ["@Car", "@Van", "@Bus"], "PathStartPos": "/StartA", "Delay": 4},
+                  {"TrafficCars": [], "PathStartPos": "/StartB", "Delay": 1},
+                  {"TrafficCars": ["@Van", "@Van"], "PathStartPos": "/StartB", "Delay": 3}]}]}]})");
     struct At {
         int frame;  // seconds after the level starts
         int car, van, bus;
