@@ -19,6 +19,7 @@
 #include "scenario_runner.h"
 #include "scene_validator.h"
 #include "screen_summary.h"
+#include "window_front.h"
 
 namespace {
 
@@ -61,6 +62,10 @@ struct PlayArgs {
     double seconds = 3;
     std::string script;
     bool interactive = false;
+    bool window = false;
+    bool headless = false;
+    bool secondsGiven = false;
+    WindowFrontOptions front;
 };
 
 /// Commands typed by a person; a mistake is reported and the game goes on.
@@ -116,6 +121,19 @@ int play(const PlayArgs& a, const std::string& content) {
         return 1;
     }
     int rc = 0;
+    // A window when asked, or by default when a display is there and no text-mode option was given.
+    const bool wantWindow =
+        !a.headless && (a.window || (displayAvailable() && a.script.empty() && !a.interactive && !a.secondsGiven));
+    if (wantWindow) {
+        WindowFront front;
+        const std::string missing = front.open(*session, a.front);
+        if (missing.empty()) {
+            front.play(*session);
+            session->afterFrame = nullptr;
+            return 0;
+        }
+        std::cerr << "kickstand: " << missing << "; playing in text mode\n";
+    }
     if (!a.script.empty()) {
         ScenarioContext ctx(*session, a.script, std::cout, standardScenarioCommands());
         rc = playScript(*session, ctx, a.script);
@@ -168,9 +186,26 @@ int runScene(const RunArgs& a, const std::string& content) {
 
 // ---------------------------------------------------------------- scenario
 
-int runScenarios(const std::vector<std::string>& files, const std::string& content) {
+int runScenarios(const std::vector<std::string>& files, const std::string& content, bool inWindow) {
     SessionOptions base;
     base.contentDir = content;
+    // With a window every launch of every file draws in the same hidden window.
+    static WindowFront front;
+    static bool frontFailed = false;
+    if (inWindow)
+        GameSession::addSetupHook([](GameSession& session) {
+            if (frontFailed) return;
+            WindowFrontOptions options;
+            // The reference screen, so clicks by coordinates land as they do headless.
+            options.width = 1920;
+            options.height = 1080;
+            options.hidden = true;
+            options.vsync = false;
+            if (std::string missing = front.open(session, options); !missing.empty()) {
+                std::cerr << "kickstand: " << missing << "; running the scenarios headless\n";
+                frontFailed = true;
+            }
+        });
     ScenarioRunner runner(std::cout, base);
     ScenarioResult total;
     for (auto& f : files) total += runner.runFile(f);
@@ -317,12 +352,17 @@ int runCli(int argc, char** argv) {
     auto* play = app.add_subcommand("play", "Play from the menu (scene 0). With a terminal (or --interactive) read "
                                             "commands from stdin; otherwise run --seconds and print the screen");
     play->add_option("--save", playArgs.save, "Saved-data file")->check(kSavePath)->capture_default_str();
-    play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal")
-        ->check(kSeconds)
-        ->capture_default_str();
+    auto* secondsOption = play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal")
+                              ->check(kSeconds)
+                              ->capture_default_str();
     play->add_option("--script", playArgs.script, "Run the commands of this file, then print the screen")
         ->check(CLI::ExistingFile);
     play->add_flag("--interactive", playArgs.interactive, "Read commands from stdin even without a terminal");
+    play->add_flag("--window", playArgs.window, "Play in a window (the default when a display is there)");
+    play->add_flag("--headless", playArgs.headless, "Play in text mode even when a display is there");
+    play->add_flag("--fps", playArgs.front.showFps, "Show frames per second in the window's title and on stdout");
+    play->add_flag("!--no-vsync", playArgs.front.vsync, "Draw as fast as possible instead of with the display");
+    play->add_flag("!--no-shadows", playArgs.front.shadows, "Draw without shadows (faster on software rendering)");
 
     RunArgs runArgs;
     auto* run = app.add_subcommand("run", "Load one scene, run it for a while and print the screen");
@@ -335,6 +375,9 @@ int runCli(int argc, char** argv) {
     auto* scenario = app.add_subcommand("scenario", "Run scenario scripts (docs/scenarios.md), each a fresh launch; "
                                                     "prints failures and `N passed, M failed`; exit 1 on any failure");
     scenario->add_option("FILE", scenarioFiles, "Scenario files")->required()->check(CLI::ExistingFile);
+    bool scenarioWindow = false;
+    scenario->add_flag("--window", scenarioWindow, "Draw every frame in a hidden window: clicks, drawing and "
+                                                   "screenshots as a player would see them");
 
     std::vector<std::string> validatePaths;
     auto* validate = app.add_subcommand("validate", "Check scene files: each FILE, and every *.json but build.json "
@@ -375,9 +418,11 @@ int runCli(int argc, char** argv) {
         return parseFailure(app, e);
     }
 
+    playArgs.secondsGiven = secondsOption->count() > 0;
+    if (playArgs.window && playArgs.headless) return usageError("play: --window and --headless exclude each other");
     if (*play) return ::play(playArgs, content);
     if (*run) return runScene(runArgs, content);
-    if (*scenario) return runScenarios(scenarioFiles, content);
+    if (*scenario) return runScenarios(scenarioFiles, content, scenarioWindow);
     if (*validate) {
         if (validatePaths.empty()) validatePaths.push_back((std::filesystem::path(content) / "scenes").string());
         return SceneValidator::validate(validatePaths, std::cout).errors == 0 ? 0 : 1;

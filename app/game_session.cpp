@@ -83,7 +83,10 @@ std::string GameSession::loadFile(const std::string& file, int index) { return e
 
 int GameSession::runFrames(int count) {
     int run = 0;
-    for (; run < count && !quitRequested(); ++run) engine_->frame(static_cast<float>(frameTime_));
+    for (; run < count && !quitRequested(); ++run) {
+        engine_->frame(static_cast<float>(frameTime_));
+        if (afterFrame) afterFrame(*this);
+    }
     return run;
 }
 

@@ -54,6 +54,8 @@ public:
     void setFrameTime(double seconds) { frameTime_ = seconds; }
     /// Runs `count` frames; stops early once the game has asked to quit. Returns the frames run.
     int runFrames(int count);
+    /// Called after every frame runFrames runs (the window draws it); empty when headless.
+    std::function<void(GameSession&)> afterFrame;
     /// Frames needed to cover `seconds` of real time at the current frame time.
     int framesFor(double seconds) const;
     bool quitRequested() { return engine_->application().quitRequested(); }

@@ -7,6 +7,7 @@
 #include "platform/components/platform_components.h"
 #include "platform/engine/registry.h"
 #include "screenshot_setup.h"
+#include "ui_pointer_setup.h"
 
 void registerKickstand() {
     static std::once_flag once;
@@ -16,5 +17,6 @@ void registerKickstand() {
         registerGameComponents(registry);
         adsetup::registerAdsSessionHook();
         registerScreenshotSessionHook();
+        registerUiPointerSessionHook();
     });
 }

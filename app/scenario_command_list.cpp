@@ -11,6 +11,7 @@ void registerScenarioCommands(ScenarioCommands& commands) {
     registerFlowScenarioCommands(commands);
     registerAdsScenarioCommands(commands);
     registerPhysicsScenarioCommands(commands);
+    registerWindowScenarioCommands(commands);
 }
 
 const ScenarioCommands& standardScenarioCommands() {

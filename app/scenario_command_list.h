@@ -14,6 +14,7 @@ void registerLogScenarioCommands(ScenarioCommands& commands);       // the log a
 void registerFlowScenarioCommands(ScenarioCommands& commands);      // include, until, show, quit, save
 void registerAdsScenarioCommands(ScenarioCommands& commands);       // the simulated ad network
 void registerPhysicsScenarioCommands(ScenarioCommands& commands);   // the physics world, riding
+void registerWindowScenarioCommands(ScenarioCommands& commands);    // pointer clicks, screen size, screenshots
 
 /// Adds every area's commands to `commands`.
 void registerScenarioCommands(ScenarioCommands& commands);

@@ -8,6 +8,7 @@
 #include "platform/components/promo/promo_components.h"
 #include "platform/components/tween/tween_components.h"
 #include "platform/components/ui/ui_components.h"
+#include "platform/components/visual/visual_components.h"
 #include "platform/engine/core_components.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void registerPlatformComponents(Registry& registry) {
     registerPromoComponents(registry);
     registerCameraComponents(registry);
     registerNavComponents(registry);
+    registerVisualComponents(registry);
 }
 
 }  // namespace engine

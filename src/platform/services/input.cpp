@@ -51,6 +51,8 @@ void Input::beginFrame() {
         }
     }
     queued_.clear();
+    pointerEvents_.swap(queuedPointer_);
+    queuedPointer_.clear();
     // A tap is held for exactly one frame: it goes up at the next input step.
     for (KeyCode k : tapRelease_) queued_.push_back({k, false});
     tapRelease_.clear();

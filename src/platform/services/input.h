@@ -33,6 +33,18 @@ public:
     float getAxis(const std::string& name) const;
     void setAxis(const std::string& name, float value);
 
+    /// Pointer (mouse or touch) events in screen pixels, origin top left. `id` tells fingers apart
+    /// (0 is the mouse). Queued like keys: they take effect at the next input step.
+    struct PointerEvent {
+        int id = 0;
+        float x = 0, y = 0;
+        bool down = false;  ///< true: pressed here; false: let go here
+    };
+    void pointerDown(float x, float y, int id = 0) { queuedPointer_.push_back({id, x, y, true}); }
+    void pointerUp(float x, float y, int id = 0) { queuedPointer_.push_back({id, x, y, false}); }
+    /// The pointer events of this frame, in order.
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+
     /// The engine's input step: applies queued presses and releases.
     void beginFrame();
 
@@ -42,6 +54,7 @@ private:
         bool down;
     };
     std::vector<Event> queued_;
+    std::vector<PointerEvent> queuedPointer_, pointerEvents_;
     std::vector<KeyCode> tapRelease_;
     std::set<KeyCode> held_, down_, up_;
     std::map<std::string, float> axes_;

@@ -43,11 +43,25 @@ class Button : public Component {
 public:
     bool interactable = true;
     std::vector<ButtonBinding> onClick;
+    /// Hold controls (throttle, steering): onClick runs when a pointer goes down on the button instead
+    /// of when it is let go over it, and onRelease runs when that pointer lets go anywhere.
+    bool clickOnPress = false;
+    std::vector<ButtonBinding> onRelease;
 
     /// Presses the button: runs every binding when the button is interactable, active and enabled.
     /// Otherwise does nothing, logs at debug level and says why (its object or an ancestor inactive,
     /// the component disabled, or not interactable, checked in that order).
     PressOutcome click();
+    /// Runs the onRelease bindings (a held pointer let go); false when the button cannot take it.
+    bool release();
+
+    /// A pointer is holding the button down (drawn pressed). Set by the pointer handling, not saved.
+    bool held() const { return held_; }
+    void setHeld(bool value) { held_ = value; }
+
+private:
+    bool runBindings(const std::vector<ButtonBinding>& bindings);
+    bool held_ = false;
 };
 
 }  // namespace engine

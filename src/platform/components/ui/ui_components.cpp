@@ -8,6 +8,8 @@
 #include "platform/components/ui/image.h"
 #include "platform/components/ui/text.h"
 
+KICKSTAND_DECLARE_COMPONENT(RectTransform);
+
 namespace engine {
 
 KICKSTAND_COMPONENT(Text) {
@@ -24,6 +26,8 @@ KICKSTAND_COMPONENT(Image) {
 KICKSTAND_COMPONENT(Button) {
     c.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("clickOnPress", &Button::clickOnPress)
+        .field("onRelease", &Button::onRelease)
         .opFn("click", OpArgType::None, [](Button& b, const OpArg&) { (void)b.click(); });
 }
 
@@ -31,6 +35,7 @@ void registerUiComponents(Registry& registry) {
     KICKSTAND_ADD_COMPONENT(registry, Text);
     KICKSTAND_ADD_COMPONENT(registry, Image);
     KICKSTAND_ADD_COMPONENT(registry, Button);
+    KICKSTAND_ADD_COMPONENT(registry, RectTransform);
 }
 
 FieldError FieldCodec<ButtonBinding>::read(const nlohmann::json& j, ButtonBinding& v, LoadContext& ctx) {
@@ -97,8 +102,19 @@ PressOutcome Button::click() {
         log().debug("button " + gameObject().path() + " cannot be pressed now: " + outcome.reason());
         return outcome;
     }
+    runBindings(onClick);
+    return outcome;
+}
+
+bool Button::release() {
+    held_ = false;
+    if (!isActiveAndEnabled()) return false;
+    return runBindings(onRelease);
+}
+
+bool Button::runBindings(const std::vector<ButtonBinding>& source) {
     // Copy: a binding may unload or change this button.
-    auto bindings = onClick;
+    auto bindings = source;
     for (auto& b : bindings) {
         GameObject* go = b.target.get();
         if (!go) {
@@ -115,7 +131,7 @@ PressOutcome Button::click() {
                 break;
             }
     }
-    return outcome;
+    return true;
 }
 
 }  // namespace engine

@@ -1,0 +1,100 @@
+#include "window_front.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "game_session.h"
+#include "platform/components/screenshot/png_screenshot.h"
+
+namespace {
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER"); }
+
+std::string WindowFront::open(GameSession& session, const WindowFrontOptions& options) {
+    if (!window_.isOpen()) {
+        options_ = options;
+        if (std::string err = openWindow(session); !err.empty()) return err;
+    }
+    attachedEngine_ = nullptr;
+    session.afterFrame = [this](GameSession& s) { afterFrame(s); };
+    return "";
+}
+
+std::string WindowFront::openWindow(GameSession& session) {
+    const WindowFrontOptions& options = options_;
+    window::WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.vsync = options.vsync;
+    w.hidden = options.hidden;
+    w.renderer.world.shadows = options.shadows;
+    w.renderer.textureFolder = (std::filesystem::path(session.options().contentDir) / "textures").string();
+    if (std::string err = window_.open(w, session.engine().log()); !err.empty()) return err;
+    const std::string& save = session.options().savePath;
+    std::error_code ec;
+    screenshotFolder_ = !save.empty() && save != ":memory:"
+                            ? engine::defaultScreenshotDirectory()
+                            : (std::filesystem::temp_directory_path(ec) / "kickstand-screenshots").string();
+    secondStarted_ = nowSeconds();
+    return "";
+}
+
+void WindowFront::afterFrame(GameSession& session) {
+    engine::Engine& e = session.engine();
+    if (attachedEngine_ != &e) {
+        // A relaunch made a new engine: feed that one.
+        window_.attach(e, screenshotFolder_);
+        attachedEngine_ = &e;
+    }
+    if (!window_.pollEvents(e)) closed_ = true;
+    window_.present(e);
+    countFrame();
+}
+
+void WindowFront::countFrame() {
+    ++framesThisSecond_;
+    const double now = nowSeconds();
+    if (now - secondStarted_ < 1.0) return;
+    const double fps = framesThisSecond_ / (now - secondStarted_);
+    if (options_.showFps) {
+        const std::string text = std::to_string(static_cast<int>(fps + 0.5)) + " fps";
+        window_.setTitle("Kickstand - " + text);
+        std::cout << text << std::endl;
+    }
+    framesThisSecond_ = 0;
+    secondStarted_ = now;
+}
+
+void WindowFront::play(GameSession& session) {
+    engine::Engine& e = session.engine();
+    if (attachedEngine_ != &e) {
+        window_.attach(e, screenshotFolder_);
+        attachedEngine_ = &e;
+    }
+    // Events for the first frame, then the loop: real time per frame, capped so a stall (a dragged
+    // window) does not make the world jump.
+    if (!window_.pollEvents(e)) closed_ = true;
+    double last = nowSeconds();
+    while (!closed_ && !session.quitRequested()) {
+        const double now = nowSeconds();
+        const double dt = std::min(0.1, std::max(0.0, now - last));
+        last = now;
+        session.setFrameTime(dt > 0 ? dt : 1e-4);
+        session.runFrames(1);  // draws through afterFrame, which also reads the next events
+    }
+    session.end();
+}

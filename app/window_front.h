@@ -1,0 +1,49 @@
+#pragma once
+// A session played in a window: the window draws every frame the session runs, its mouse, touch,
+// keyboard and controller events reach the game through the input service, and the game's sound
+// plays through the audio device. Without a window the session runs headless as before.
+
+#include <memory>
+#include <string>
+
+#include "platform/window/game_window.h"
+
+class GameSession;
+
+struct WindowFrontOptions {
+    int width = 1280, height = 720;
+    bool vsync = true;
+    bool hidden = false;   ///< offscreen runs (scenarios, tests) keep the window off the screen
+    bool shadows = true;
+    bool showFps = false;  ///< frames per second in the title and once a second on stdout
+};
+
+class WindowFront {
+public:
+    /// Opens the window (once; later calls reuse it) and makes `session` draw in it after every frame.
+    /// Returns one line naming what is missing (display, GL 3.3 context) when no window could be
+    /// opened. The front end must outlive the session's frames, or the session's afterFrame be cleared.
+    std::string open(GameSession& session, const WindowFrontOptions& options);
+
+    /// Plays in real time until the window is closed or the game quits; then the saved data is synced.
+    void play(GameSession& session);
+    window::GameWindow& gameWindow() { return window_; }
+    /// True once the player closed the window.
+    bool closed() const { return closed_; }
+
+private:
+    std::string openWindow(GameSession& session);
+    void afterFrame(GameSession& session);
+    void countFrame();
+
+    window::GameWindow window_;
+    WindowFrontOptions options_;
+    const void* attachedEngine_ = nullptr;
+    std::string screenshotFolder_;
+    bool closed_ = false;
+    int framesThisSecond_ = 0;
+    double secondStarted_ = 0;
+};
+
+/// True when a display is there to open a window on (X11, Wayland, or an SDL video driver named).
+bool displayAvailable();

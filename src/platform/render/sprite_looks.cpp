@@ -1,0 +1,144 @@
+#include "platform/render/sprite_looks.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <epoxy/gl.h>
+#include <png.h>
+
+#include "platform/services/log.h"
+#include "platform/render/ui_batch.h"
+
+namespace render {
+
+using engine::Color;
+
+Color shade(const Color& c, float k) {
+    if (k <= 1) return {c.r * k, c.g * k, c.b * k, c.a};
+    const float t = k - 1;
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+namespace {
+
+Color mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+bool endsWith(const std::string& s, const std::string& e) {
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+Color applyLook(Color c, ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Pressed: return shade(c, 0.72f);
+        case ButtonLook::Disabled: {
+            const float g = (c.r + c.g + c.b) / 3 * 0.8f;
+            return {g, g, g, c.a * 0.6f};
+        }
+        default: return c;
+    }
+}
+
+}  // namespace
+
+SpriteLooks::~SpriteLooks() {
+    for (auto& [_, t] : textures_)
+        if (t) glDeleteTextures(1, &t);
+}
+
+unsigned SpriteLooks::texture(const std::string& name, engine::Log& log) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    unsigned id = 0;
+    const std::string file = (std::filesystem::path(folder_) / (name + ".png")).string();
+    std::error_code ec;
+    if (!folder_.empty() && !name.empty() && std::filesystem::exists(file, ec)) {
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        if (png_image_begin_read_from_file(&img, file.c_str())) {
+            img.format = PNG_FORMAT_RGBA;
+            std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(img));
+            if (png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
+                glGenTextures(1, &id);
+                glBindTexture(GL_TEXTURE_2D, id);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(img.width),
+                             static_cast<GLsizei>(img.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            }
+            png_image_free(&img);
+        }
+        if (!id) log.warning("texture \"" + name + "\" could not be read from " + file + ": drawn as a plain colour");
+    } else {
+        log.warning("texture \"" + name + "\" not found: drawn as a plain colour");
+    }
+    textures_[name] = id;
+    return id;
+}
+
+void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, float x, float y, float w, float h,
+                       const Color& color, float fill, ButtonLook look, float scale) {
+    if (w <= 0 || h <= 0) return;
+    fill = std::clamp(fill, 0.0f, 1.0f);
+    const float fw = w * fill;
+    const float s = std::max(scale, 0.05f);
+    const Color tint = applyLook(color, look);
+    const auto plain = [&](const Color& base) { b.solid(x, y, fw, h, mul(base, tint)); };
+
+    if (sprite == "button" || sprite == "level_button" || sprite == "price_tag") {
+        const Color base = sprite == "button"         ? Color{1.0f, 0.62f, 0.12f, 1}
+                           : sprite == "level_button" ? Color{0.18f, 0.55f, 0.95f, 1}
+                                                      : Color{1.0f, 0.85f, 0.2f, 1};
+        b.rounded(x, y, fw, h, std::min(h * 0.3f, 40 * s), 5 * s, mul(base, tint));
+    } else if (endsWith(sprite, "_background")) {
+        // Screen backgrounds leave the 3D scene in view: dark bands at the top and bottom only.
+        const Color band = mul({0.03f, 0.08f, 0.2f, 0.55f}, tint);
+        b.solid(x, y, fw, h * 0.16f, band);
+        b.solid(x, y + h * 0.84f, fw, h * 0.16f, band);
+    } else if (sprite == "notice_box") {
+        b.rounded(x, y, fw, h, 28 * s, 4 * s, mul({0.1f, 0.13f, 0.24f, 0.95f}, tint));
+    } else if (sprite == "coin_strip") {
+        b.rounded(x, y, fw, h, h / 2, 3 * s, mul({0.08f, 0.1f, 0.18f, 0.85f}, tint));
+        b.disc(x + h * 0.1f, y + h * 0.1f, h * 0.8f, h * 0.8f, mul({1.0f, 0.8f, 0.1f, 1}, tint));
+        b.disc(x + h * 0.25f, y + h * 0.25f, h * 0.5f, h * 0.5f, mul({0.9f, 0.6f, 0.05f, 1}, tint), 0.6f);
+    } else if (sprite == "level_lock" || sprite == "wheel_lock" || sprite == "lock_badge") {
+        b.rounded(x, y, w, h, std::min(h * 0.3f, 40 * s), 0, mul({0.05f, 0.05f, 0.1f, 0.6f}, tint));
+        const float side = std::min(w, h) * 0.5f, lx = x + (w - side) / 2, ly = y + (h - side) / 2;
+        b.disc(lx + side * 0.2f, ly - side * 0.05f, side * 0.6f, side * 0.6f, mul({0.95f, 0.8f, 0.3f, 1}, tint), 0.6f);
+        b.rounded(lx, ly + side * 0.3f, side, side * 0.7f, side * 0.12f, 2 * s, mul({0.95f, 0.8f, 0.3f, 1}, tint));
+    } else if (sprite == "pointing_hand") {
+        b.disc(x, y, w, h, mul({1.0f, 1.0f, 1.0f, 0.9f}, tint), 0.55f);
+        b.disc(x + w * 0.3f, y + h * 0.3f, w * 0.4f, h * 0.4f, mul({1.0f, 0.9f, 0.3f, 1}, tint));
+    } else if (sprite == "paint_swatch") {
+        b.disc(x, y, w, h, mul({1, 1, 1, 1}, {1, 1, 1, tint.a}));
+        b.disc(x + w * 0.08f, y + h * 0.08f, w * 0.84f, h * 0.84f, tint);
+    } else if (startsWith(sprite, "wheel_")) {
+        const Color rim = sprite == "wheel_gold"     ? Color{1.0f, 0.8f, 0.2f, 1}
+                          : sprite == "wheel_carbon" ? Color{0.25f, 0.25f, 0.28f, 1}
+                          : sprite == "wheel_blade"  ? Color{0.3f, 0.7f, 1.0f, 1}
+                          : sprite == "wheel_star"   ? Color{0.95f, 0.3f, 0.3f, 1}
+                          : sprite == "wheel_spoke"  ? Color{0.85f, 0.85f, 0.9f, 1}
+                                                     : Color{0.6f, 0.6f, 0.65f, 1};
+        b.rounded(x, y, w, h, 24 * s, 3 * s, mul({0.15f, 0.2f, 0.35f, 0.9f}, tint));
+        b.disc(x + w * 0.1f, y + h * 0.1f, w * 0.8f, h * 0.8f, mul({0.08f, 0.08f, 0.08f, 1}, tint), 0.62f);
+        b.disc(x + w * 0.22f, y + h * 0.22f, w * 0.56f, h * 0.56f, mul(rim, tint), 0.3f);
+    } else if (endsWith(sprite, "_on") || endsWith(sprite, "_off")) {
+        const bool on = endsWith(sprite, "_on");
+        b.disc(x, y, w, h, mul(on ? Color{0.2f, 0.8f, 0.3f, 1} : Color{0.85f, 0.2f, 0.2f, 1}, tint));
+    } else if (sprite == "title_glow") {
+        b.disc(x, y, w, h, mul({1, 0.9f, 0.5f, 0.12f}, tint));
+    } else if (sprite == "lifebar" || sprite == "loading" || sprite == "bar") {
+        b.rounded(x, y, w, h, h / 2, 0, mul({0, 0, 0, 0.4f}, {1, 1, 1, tint.a}));
+        b.rounded(x, y, fw, h, h / 2, 2 * s, mul({0.3f, 0.85f, 0.35f, 1}, tint));
+    } else if (sprite == "needle") {
+        b.solid(x + w * 0.45f, y, w * 0.1f, h, mul({1, 0.3f, 0.2f, 1}, tint));
+    } else if (sprite.empty()) {
+        plain({1, 1, 1, 1});
+    } else if (unsigned t = texture(sprite, log)) {
+        b.texture(x, y, fw, h, t, tint, fill);
+    } else {
+        plain({1, 1, 1, 1});
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,63 @@
+#pragma once
+// Batched 2D drawing in window pixels (origin top left): solid and rounded rectangles, discs and
+// rings, glyphs from the font atlas and RGBA textures. Quads are collected and drawn in order, one draw
+// call per run of quads sharing a texture.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/gl_program.h"
+
+namespace render {
+
+enum class QuadMode { Solid = 0, Glyph = 1, Rounded = 2, Disc = 3, Texture = 4 };
+
+class UiBatch {
+public:
+    UiBatch() = default;
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    /// Builds the program and uploads the font atlas (an unloaded font uploads a blank one).
+    std::string init(const FontAtlas& font);
+    void begin(int width, int height);
+    void end();
+
+    void solid(float x, float y, float w, float h, const engine::Color& c);
+    /// A rounded rectangle with a darker border of `border` pixels and a slight top-lit gradient.
+    void rounded(float x, float y, float w, float h, float radius, float border, const engine::Color& c);
+    /// A disc filling the square of side min(w, h) centred in the rectangle; `hole` > 0 makes it a ring
+    /// whose inner radius is that fraction of the outer one.
+    void disc(float x, float y, float w, float h, const engine::Color& c, float hole = 0);
+    void texture(float x, float y, float w, float h, unsigned glTexture, const engine::Color& tint, float u1 = 1);
+
+    /// One line of text with its pen at (x, baseline), `pixelSize` high; returns its advance width.
+    float textLine(const std::string& utf8, float x, float baseline, float pixelSize, const engine::Color& c);
+    /// Text centred in a rectangle at `pixelSize` (shrunk so the widest line fits), lines split at '\n'.
+    void textBox(const std::string& utf8, float x, float y, float w, float h, float pixelSize, const engine::Color& c);
+
+    const FontAtlas* font() const { return font_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float lx, ly, hw, hh;
+        float p0, p1, mode;
+    };
+    void quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, const engine::Color& c,
+              QuadMode mode, float p0, float p1, unsigned tex);
+    void flush();
+
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, atlas_ = 0;
+    unsigned boundTexture_ = 0;
+    std::vector<Vertex> vertices_;
+    const FontAtlas* font_ = nullptr;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace render

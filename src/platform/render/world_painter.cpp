@@ -1,0 +1,342 @@
+// Sections: shaders · set-up · shapes of the world · drawing.
+
+#include "platform/render/world_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+
+#include "platform/components/camera/camera.h"
+#include "platform/components/visual/visual_shape.h"
+#include "platform/engine/engine.h"
+
+namespace render {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::Vector3;
+
+// ---------------------------------------------------------------- shaders
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel, uViewProj, uLightViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld; out vec3 vNormal; out vec2 vUv; out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+})";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld; in vec3 vNormal; in vec2 vUv; in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uToLight, uCameraPos, uFogColor;
+uniform float uFogDensity;
+uniform int uShadows, uTextured;
+uniform vec2 uTexOffset;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+float shadowAt() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = 0.0015;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * texel * 1.5;
+        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+    }
+    return lit / 4.0;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0) * shadowAt();
+    vec3 base = uColor.rgb;
+    if (uTextured != 0) {
+        vec2 uv = vUv + uTexOffset;
+        float check = mod(floor(uv.x * 2.0) + floor(uv.y * 2.0), 2.0);
+        base *= 0.82 + 0.18 * check;
+    }
+    vec3 sky = vec3(0.55, 0.65, 0.8);
+    vec3 ambient = mix(vec3(0.32, 0.3, 0.28), sky * 0.55, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient + vec3(1.0, 0.96, 0.88) * diffuse * 0.85);
+    float d = length(vWorld - uCameraPos);
+    float fog = 1.0 - exp(-pow(d * uFogDensity, 2.0));
+    fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), uColor.a);
+})";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel, uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 0.999, 1.0);
+})";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTint, uToLight;
+uniform float uRotation;
+out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    float h = clamp(dir.y, -1.0, 1.0);
+    vec3 zenith = vec3(0.26, 0.5, 0.9), horizon = vec3(0.78, 0.87, 0.97), ground = vec3(0.55, 0.6, 0.62);
+    vec3 c = h > 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(-h * 4.0, 1.0));
+    // Clouds turn with the sky's rotation.
+    float a = radians(uRotation);
+    vec3 r = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+    if (r.y > 0.02) {
+        vec2 uv = r.xz / (r.y + 0.15) * 1.6;
+        float n = noise(uv) * 0.6 + noise(uv * 2.3) * 0.3 + noise(uv * 5.1) * 0.1;
+        c = mix(c, vec3(1.0), smoothstep(0.55, 0.8, n) * 0.75 * smoothstep(0.02, 0.2, r.y));
+    }
+    float sun = max(dot(dir, uToLight), 0.0);
+    c += vec3(1.0, 0.9, 0.7) * pow(sun, 400.0) * 2.0;
+    fragColor = vec4(c * uTint, 1.0);
+})";
+
+constexpr float kShadowRadius = 45.0f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+WorldPainter::~WorldPainter() {
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+std::string WorldPainter::init(const WorldSettings& settings) {
+    settings_ = settings;
+    if (std::string e = lit_.build(kLitVertex, kLitFragment); !e.empty()) return e;
+    if (std::string e = depth_.build(kDepthVertex, kDepthFragment); !e.empty()) return e;
+    if (std::string e = sky_.build(kSkyVertex, kSkyFragment); !e.empty()) return e;
+    meshes_.upload();
+    glGenVertexArrays(1, &skyVao_);
+    if (settings_.shadows) {
+        glGenTextures(1, &shadowTex_);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings_.shadowMapSize, settings_.shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) settings_.shadows = false;
+    }
+    return "";
+}
+
+// ---------------------------------------------------------------- shapes of the world
+
+std::vector<DrawShape> WorldPainter::collect(engine::Engine& engine) {
+    std::vector<DrawShape> out;
+    for (auto& [_, w] : wheels_) w.seen = false;
+    for (engine::VisualShape* s : engine.findObjectsOfType<engine::VisualShape>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        const engine::Transform& t = s->transform();
+        DrawShape d;
+        d.kind = s->shape;
+        Quaternion rot = t.rotation();
+        if (s->shape == engine::ShapeKind::Wheel) {
+            // Roll by the distance the wheel moved along its heading.
+            const engine::GameObject* key = &s->gameObject();
+            const Vector3 pos = t.position();
+            auto [it, fresh] = wheels_.try_emplace(key, WheelState{pos, 0, true});
+            WheelState& w = it->second;
+            w.seen = true;
+            if (!fresh) {
+                const Vector3 moved = pos - w.lastPosition;
+                const float radius = std::max(0.01f, s->size.y * 0.5f * t.lossyScale().y);
+                const float along = Vector3::dot(moved, t.forward());
+                if (moved.magnitude() < 5.0f) w.angle = std::fmod(w.angle + along / radius * engine::mathf::kRad2Deg, 360.0f);
+                w.lastPosition = pos;
+            }
+            rot = rot * Quaternion::angleAxis(w.angle, Vector3::right());
+        }
+        d.model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(s->center) * Mat4::scale(s->size);
+        d.color = s->color;
+        if (s->material) {
+            const Color& m = s->material->color;
+            d.color = {d.color.r * m.r, d.color.g * m.g, d.color.b * m.b, d.color.a * m.a};
+            d.textureOffset = s->material->mainTextureOffset;
+            d.textured = !s->material->mainTexture.empty();
+        }
+        out.push_back(d);
+    }
+    std::erase_if(wheels_, [](const auto& kv) { return !kv.second.seen; });
+    return out;
+}
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+/// R * S^-1 of a model matrix T * R * S: the normal matrix without a full inverse.
+std::array<float, 9> normalMatrix(const Mat4& m) {
+    std::array<float, 9> n{};
+    for (int c = 0; c < 3; ++c) {
+        const float len2 = m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c);
+        const float k = len2 > 1e-12f ? 1.0f / len2 : 0.0f;
+        for (int r = 0; r < 3; ++r) n[static_cast<size_t>(c * 3 + r)] = m.at(r, c) * k;
+    }
+    return n;
+}
+
+struct CameraPose {
+    Vector3 position{0, 5, -10};
+    Quaternion rotation = Quaternion::euler(20, 0, 0);
+    float fov = 60, nearZ = 0.1f, farZ = 1000;
+};
+
+CameraPose cameraPose(engine::Engine& engine) {
+    CameraPose p;
+    // The drawn camera: the active one tagged MainCamera, else the last active one in scene order,
+    // else the MainCamera-tagged object with the defaults.
+    const engine::Camera* drawn = nullptr;
+    for (engine::Camera* c : engine.findObjectsOfType<engine::Camera>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (!drawn || !drawn->gameObject().compareTag("MainCamera")) drawn = c;
+    }
+    const engine::GameObject* go = nullptr;
+    if (drawn) {
+        go = &drawn->gameObject();
+        p.fov = std::clamp(drawn->fieldOfView, 1.0f, 179.0f);
+        p.nearZ = std::max(0.001f, drawn->nearClip);
+        p.farZ = std::max(p.nearZ * 2, drawn->farClip);
+    } else {
+        go = engine.findWithTag("MainCamera");
+    }
+    if (go) {
+        p.position = go->transform().position();
+        p.rotation = go->transform().rotation();
+    }
+    return p;
+}
+
+}  // namespace
+
+void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour) {
+    for (const DrawShape& s : shapes) {
+        glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, s.model.data());
+        if (colour) {
+            const auto n = normalMatrix(s.model);
+            glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, n.data());
+            glUniform4f(program.uniform("uColor"), s.color.r, s.color.g, s.color.b, s.color.a);
+            glUniform1i(program.uniform("uTextured"), s.textured ? 1 : 0);
+            glUniform2f(program.uniform("uTexOffset"), s.textureOffset.x, s.textureOffset.y);
+        }
+        meshes_.draw(s.kind);
+    }
+}
+
+void WorldPainter::paint(engine::Engine& engine, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const CameraPose cam = cameraPose(engine);
+    const Mat4 view = Mat4::view(cam.position, cam.rotation);
+    const Mat4 proj = Mat4::perspective(cam.fov, static_cast<float>(width) / static_cast<float>(height), cam.nearZ, cam.farZ);
+    viewProj_ = proj * view;
+    const Vector3 toLight = Vector3(-0.45f, 0.8f, -0.4f).normalized();
+
+    Color tint = Color::white();
+    float rotation = 0;
+    if (const engine::MaterialRef& sky = engine.materials().skybox) {
+        tint = sky->color;
+        rotation = sky->getFloat("_Rotation");
+    }
+    const Color fog{0.78f * tint.r, 0.87f * tint.g, 0.97f * tint.b, 1};
+
+    const std::vector<DrawShape> shapes = collect(engine);
+
+    // Shadow map: an orthographic light frustum around the part of the world in front of the camera.
+    const Vector3 focus = cam.position + (cam.rotation * Vector3::forward()) * (kShadowRadius * 0.5f);
+    const Mat4 lightView = Mat4::view(focus + toLight * 100.0f, Quaternion::lookRotation(-toLight));
+    const Mat4 lightProj = Mat4::orthographic(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1, 250);
+    const Mat4 lightViewProj = lightProj * lightView;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    if (settings_.shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        depth_.use();
+        glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+        drawShapes(shapes, depth_, false);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(fog.r, fog.g, fog.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Sky first, at the far plane without writing depth.
+    glDepthMask(GL_FALSE);
+    sky_.use();
+    const Mat4 skyView = Mat4::view({0, 0, 0}, cam.rotation);
+    const Mat4 invSky = (proj * skyView).inverse();
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, invSky.data());
+    glUniform3f(sky_.uniform("uTint"), tint.r, tint.g, tint.b);
+    glUniform3f(sky_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform1f(sky_.uniform("uRotation"), rotation);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+
+    lit_.use();
+    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
+    glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    glUniform3f(lit_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(lit_.uniform("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+    glUniform3f(lit_.uniform("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform1f(lit_.uniform("uFogDensity"), settings_.fogDensity);
+    glUniform1i(lit_.uniform("uShadows"), settings_.shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glUniform1i(lit_.uniform("uShadowMap"), 1);
+    drawShapes(shapes, lit_, true);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+}
+
+}  // namespace render

@@ -1,0 +1,70 @@
+#pragma once
+// Draws the 3D world: the sky material (tint and rotation) behind everything, every shown shape lit by
+// one directional light with a shadow map, and distance fog in the horizon's colour, seen from the
+// drawn camera with its field of view. Needs a current OpenGL 3.3 context.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/mat4.h"
+#include "platform/render/shape_mesh.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace render {
+
+/// One shape to draw: a unit shape in a model matrix.
+struct DrawShape {
+    engine::ShapeKind kind = engine::ShapeKind::Box;
+    Mat4 model;
+    engine::Color color;
+    engine::Vector2 textureOffset{};
+    bool textured = false;  ///< the material names a texture: a pattern shows its offset
+};
+
+struct WorldSettings {
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    float fogDensity = 0.0035f;
+};
+
+class WorldPainter {
+public:
+    WorldPainter() = default;
+    ~WorldPainter();
+    WorldPainter(const WorldPainter&) = delete;
+    WorldPainter& operator=(const WorldPainter&) = delete;
+
+    std::string init(const WorldSettings& settings);
+    /// Clears and draws the world into the current framebuffer of width x height pixels.
+    void paint(engine::Engine& engine, int width, int height);
+
+    /// The shapes of the world this frame (visual shapes; more sources may add theirs).
+    std::vector<DrawShape> collect(engine::Engine& engine);
+    /// Camera matrices of the last paint, for tests that project points.
+    const Mat4& viewProjection() const { return viewProj_; }
+
+private:
+    void drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour);
+
+    WorldSettings settings_;
+    GlProgram lit_, depth_, sky_;
+    ShapeMeshes meshes_;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0;
+    Mat4 viewProj_;
+    struct WheelState {
+        engine::Vector3 lastPosition;
+        float angle = 0;
+        bool seen = false;
+    };
+    std::map<const engine::GameObject*, WheelState> wheels_;
+};
+
+}  // namespace render

@@ -1,0 +1,210 @@
+// The drawn game, rendered for real under SDL's offscreen video driver (EGL on Mesa's software
+// renderer): the known screens compared with reference pictures within a tolerance, and the pixels
+// that matter checked on their own. Set KICKSTAND_UPDATE_REFERENCES=1 to write new reference pictures.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game_session.h"
+#include "platform/components/ui/ui_layout.h"
+#include "platform/components/screenshot/png_screenshot.h"
+#include "platform/components/ui/button.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
+#include "window_front.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::FrameImage;
+
+constexpr int kWidth = 320, kHeight = 180;
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+/// Mean colour of a rectangle of the picture (clipped to it).
+Rgb mean(const FrameImage& img, int x0, int y0, int x1, int y1) {
+    Rgb m;
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x, ++n) {
+            const uint8_t* p = img.pixel(x, y);
+            m.r += p[0];
+            m.g += p[1];
+            m.b += p[2];
+        }
+    if (n) m = {m.r / n, m.g / n, m.b / n};
+    return m;
+}
+
+int brightPixels(const FrameImage& img, const engine::LayoutRect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height) && y < img.height; ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width) && x < img.width; ++x) {
+            const uint8_t* p = img.pixel(std::max(0, x), std::max(0, y));
+            if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++n;
+        }
+    return n;
+}
+
+FrameImage readPng(const std::string& path) {
+    FrameImage img;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return img;
+    png.format = PNG_FORMAT_RGB;
+    img.width = static_cast<int>(png.width);
+    img.height = static_cast<int>(png.height);
+    img.rgb.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, img.rgb.data(), 0, nullptr)) img = {};
+    return img;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    }
+
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "drawn in the dev build only: Mesa's software renderer is not built with the sanitizers";
+#endif
+        SessionOptions opts;
+        opts.frameTime = 1.0 / 60.0;
+        session = std::make_unique<GameSession>(opts);
+        WindowFrontOptions w;
+        w.width = kWidth;
+        w.height = kHeight;
+        w.hidden = true;
+        w.vsync = false;
+        front = std::make_unique<WindowFront>();
+        const std::string missing = front->open(*session, w);
+        ASSERT_EQ(missing, "") << "the rendering tests need an OpenGL 3.3 context from the offscreen driver";
+    }
+    void TearDown() override {
+        if (session) session->afterFrame = nullptr;
+        front.reset();
+        session.reset();
+    }
+
+    engine::Engine& eng() { return session->engine(); }
+    FrameImage frame() { return front->gameWindow().captureScaled(eng(), 1); }
+    engine::LayoutRect rectOf(const std::string& path) {
+        engine::UiLayout layout;
+        layout.compute(eng(), kWidth, kHeight);
+        auto r = layout.rectOf(eng().findIncludingInactive(path));
+        EXPECT_TRUE(r.has_value()) << path << " is not laid out";
+        return r.value_or(engine::LayoutRect{});
+    }
+    void press(const std::string& path) {
+        auto* b = eng().findIncludingInactive(path)->getComponent<engine::Button>();
+        ASSERT_TRUE(b && b->click()) << path;
+    }
+
+    /// Compares with the reference picture: the mean difference per channel and the share of pixels
+    /// that differ a lot both stay small (software rendering is exact on one machine; other drivers
+    /// smooth edges differently).
+    void expectLooksLike(const FrameImage& img, const std::string& name) {
+        const fs::path ref = fs::path(KICKSTAND_TEST_DIR) / "platform" / "render" / "reference" / (name + ".png");
+        if (const char* u = std::getenv("KICKSTAND_UPDATE_REFERENCES"); u && *u == '1') {
+            ASSERT_EQ(engine::writePng(ref.string(), img, 1), "");
+            return;
+        }
+        const FrameImage want = readPng(ref.string());
+        ASSERT_EQ(want.width, img.width) << ref << " (refresh with KICKSTAND_UPDATE_REFERENCES=1)";
+        ASSERT_EQ(want.height, img.height);
+        double total = 0;
+        int far = 0;
+        for (size_t i = 0; i < img.rgb.size(); i += 3) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(img.rgb[i + k] - want.rgb[i + k]));
+            total += d;
+            far += d > 64;
+        }
+        const double pixels = static_cast<double>(img.rgb.size() / 3);
+        EXPECT_LT(total / pixels, 4.0) << name << ": mean difference";
+        EXPECT_LT(far / pixels, 0.02) << name << ": pixels far from the reference";
+        if (HasFailure()) (void)engine::writePng((fs::temp_directory_path() / (name + "-actual.png")).string(), img, 1);
+    }
+
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<WindowFront> front;
+};
+
+TEST_F(RendererTest, ThePlayScreenShowsItsButtonWhereItsRectangleIs) {
+    ASSERT_EQ(session->loadScene(0), "");
+    session->runFrames(2);
+    const FrameImage img = frame();
+    expectLooksLike(img, "menu_play");
+    const engine::LayoutRect play = rectOf("MenuCanvas/PlayPanel/Play");
+    // The button's orange fills its rectangle; just above it is the scene, not the button.
+    const Rgb inside = mean(img, static_cast<int>(play.x + 4), static_cast<int>(play.y + 4),
+                            static_cast<int>(play.x + play.width * 0.25f), static_cast<int>(play.y + play.height * 0.3f));
+    EXPECT_GT(inside.r, 200);
+    EXPECT_GT(inside.r, inside.b + 100);
+    const Rgb above = mean(img, static_cast<int>(play.x + 4), static_cast<int>(play.y - 12),
+                           static_cast<int>(play.x + play.width * 0.25f), static_cast<int>(play.y - 4));
+    EXPECT_LT(above.r - above.b, 60);
+}
+
+TEST_F(RendererTest, TheCashTextIsDrawn) {
+    ASSERT_EQ(session->loadScene(0), "");
+    session->runFrames(2);
+    const engine::LayoutRect cash = rectOf("MenuCanvas/PlayPanel/Cash");
+    const int withText = brightPixels(frame(), cash);
+    eng().findIncludingInactive("MenuCanvas/PlayPanel/Cash")->getComponent<engine::Text>()->text = "";
+    const int without = brightPixels(frame(), cash);
+    EXPECT_GT(withText, without + 20);
+}
+
+TEST_F(RendererTest, TheShopShowsTheBikeInTheMiddle) {
+    ASSERT_EQ(session->loadScene(0), "");
+    session->runFrames(1);
+    press("MenuCanvas/PlayPanel/Play");
+    press("MenuCanvas/ModePanel/Amateur");
+    press("MenuCanvas/LevelPanel/Pages/Page1/Level01");
+    session->runFrames(30);
+    const FrameImage img = frame();
+    expectLooksLike(img, "menu_shop");
+    // Without the bikes the middle of the frame is floor and turntable; with them it changes a lot.
+    eng().findIncludingInactive("Showroom/Turntable")->setActive(false);
+    const FrameImage empty = frame();
+    int changed = 0;
+    for (int y = kHeight * 3 / 10; y < kHeight * 7 / 10; ++y)
+        for (int x = kWidth * 4 / 10; x < kWidth * 6 / 10; ++x)
+            changed += std::abs(img.pixel(x, y)[0] - empty.pixel(x, y)[0]) > 30;
+    EXPECT_GT(changed, kWidth * kHeight / 100);
+}
+
+TEST_F(RendererTest, LevelOneAtTheSpawnHasASky) {
+    ASSERT_EQ(session->loadScene(1), "");
+    session->runFrames(5);
+    const FrameImage img = frame();
+    expectLooksLike(img, "level01_spawn");
+    const Rgb sky = mean(img, kWidth / 4, kHeight / 20, kWidth * 3 / 4, kHeight / 8);
+    EXPECT_GT(sky.b, 150) << "the sky is not black";
+    EXPECT_GT(sky.b, sky.r);
+}
+
+TEST_F(RendererTest, AMissingSpriteIsAPlainColourSaidOnce) {
+    ASSERT_EQ(session->loadScene(0), "");
+    auto* img = eng().findIncludingInactive("MenuCanvas/PlayPanel/Play")->getComponent<engine::Image>();
+    img->sprite = "no_such_picture";
+    img->color = {0, 0, 1, 1};
+    session->runFrames(3);
+    const engine::LayoutRect play = rectOf("MenuCanvas/PlayPanel/Play");
+    const Rgb inside = mean(frame(), static_cast<int>(play.x + 2), static_cast<int>(play.y + 2),
+                            static_cast<int>(play.x + 12), static_cast<int>(play.y + 8));
+    EXPECT_GT(inside.b, 200);
+    EXPECT_LT(inside.r, 40);
+    EXPECT_EQ(eng().log().count("texture \"no_such_picture\" not found: drawn as a plain colour"), 1);
+}
+
+}  // namespace
