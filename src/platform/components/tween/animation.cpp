@@ -66,7 +66,7 @@ std::string Animation::playingClip() const {
 
 void Animation::Update() {
     if (playing_ < 0 || playing_ >= static_cast<int>(clips.size())) return;
-    const AnimationClipSpec& c = clips[playing_];
+    const AnimationClipData& c = clips[playing_];
     time_ += static_cast<double>(engine().time().deltaTime()) * speedOf(c.name);
     c.apply(transform(), basePosition_, baseRotation_, c.phaseAt(time_));
     if (c.endedAt(time_)) playing_ = -1;

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/components/tween/animation_clip_spec.h"
+#include "platform/components/tween/animation_clip_data.h"
 #include "platform/engine/component.h"
 
 namespace engine::tween {
 
 class Animation : public Component {
 public:
-    std::vector<AnimationClipSpec> clips;
+    std::vector<AnimationClipData> clips;
     /// The clip played from the first frame, if any (by name).
     std::string clip;
     bool playAutomatically = false;

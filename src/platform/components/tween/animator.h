@@ -3,14 +3,14 @@
 // when the animator woke. A scene leaves it disabled to hold a door or a gate shut until something
 // enables it.
 
-#include "platform/components/tween/animation_clip_spec.h"
+#include "platform/components/tween/animation_clip_data.h"
 #include "platform/engine/component.h"
 
 namespace engine::tween {
 
 class Animator : public Component {
 public:
-    AnimationClipSpec clip;
+    AnimationClipData clip;
     float speed = 1;
 
     /// Seconds of clip time played so far.

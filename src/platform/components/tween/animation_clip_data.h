@@ -16,7 +16,7 @@ class Transform;
 
 namespace engine::tween {
 
-struct AnimationClipSpec {
+struct AnimationClipData {
     std::string name;
     float length = 1;      ///< seconds, above 0
     bool loop = false;     ///< start again at the end
@@ -36,10 +36,10 @@ struct AnimationClipSpec {
 
 namespace engine {
 template <>
-struct FieldCodec<tween::AnimationClipSpec> {
+struct FieldCodec<tween::AnimationClipData> {
     static std::string typeName() { return "animation clip"; }
-    static FieldError read(const nlohmann::json& j, tween::AnimationClipSpec& v, LoadContext& ctx);
-    static nlohmann::json write(const tween::AnimationClipSpec& v);
-    static void remap(tween::AnimationClipSpec&, const RemapTable&) {}
+    static FieldError read(const nlohmann::json& j, tween::AnimationClipData& v, LoadContext& ctx);
+    static nlohmann::json write(const tween::AnimationClipData& v);
+    static void remap(tween::AnimationClipData&, const RemapTable&) {}
 };
 }  // namespace engine

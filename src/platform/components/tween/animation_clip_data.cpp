@@ -1,4 +1,4 @@
-#include "platform/components/tween/animation_clip_spec.h"
+#include "platform/components/tween/animation_clip_data.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace engine::tween {
 
-float AnimationClipSpec::phaseAt(double seconds) const {
+float AnimationClipData::phaseAt(double seconds) const {
     if (!(length > 0)) return 1;
     const double cycles = seconds / length;
     if (!loop) return static_cast<float>(cycles >= 1 ? 1 : (cycles < 0 ? 0 : cycles));
@@ -15,7 +15,7 @@ float AnimationClipSpec::phaseAt(double seconds) const {
     return static_cast<float>(m <= 1 ? m : 2 - m);
 }
 
-void AnimationClipSpec::apply(Transform& t, const Vector3& basePosition, const Quaternion& baseRotation,
+void AnimationClipData::apply(Transform& t, const Vector3& basePosition, const Quaternion& baseRotation,
                               float phase) const {
     t.localPosition = basePosition + move * phase;
     t.localRotation = baseRotation * Quaternion::euler(turn * phase);
@@ -25,10 +25,10 @@ void AnimationClipSpec::apply(Transform& t, const Vector3& basePosition, const Q
 
 namespace engine {
 
-FieldError FieldCodec<tween::AnimationClipSpec>::read(const nlohmann::json& j, tween::AnimationClipSpec& v,
+FieldError FieldCodec<tween::AnimationClipData>::read(const nlohmann::json& j, tween::AnimationClipData& v,
                                                       LoadContext& ctx) {
     if (!j.is_object()) return "expected an animation clip {\"name\", \"length\", ...}, found " + jsonTypeName(j);
-    tween::AnimationClipSpec out;
+    tween::AnimationClipData out;
     for (auto& [key, value] : j.items()) {
         FieldError e;
         if (key == "name") e = FieldCodec<std::string>::read(value, out.name, ctx);
@@ -45,7 +45,7 @@ FieldError FieldCodec<tween::AnimationClipSpec>::read(const nlohmann::json& j, t
     return std::nullopt;
 }
 
-nlohmann::json FieldCodec<tween::AnimationClipSpec>::write(const tween::AnimationClipSpec& v) {
+nlohmann::json FieldCodec<tween::AnimationClipData>::write(const tween::AnimationClipData& v) {
     return {{"name", v.name}, {"length", v.length}, {"loop", v.loop}, {"pingPong", v.pingPong},
             {"move", FieldCodec<Vector3>::write(v.move)}, {"turn", FieldCodec<Vector3>::write(v.turn)}};
 }
