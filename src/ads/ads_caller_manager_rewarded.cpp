@@ -6,24 +6,16 @@
 // an ad or logs is queued on the main-thread executor.
 
 #include <cstdint>
-#include <limits>
 
 #include "ads/ads_caller_manager.h"
 #include "core/pref_keys.h"
+#include "core/wallet.h"
 #include "level/game_controller_script.h"
 #include "menu/main_menu_script.h"
 #include "platform/engine/engine.h"
 
 namespace {
 constexpr auto kAppOpenLifetime = std::chrono::hours(4);
-
-// Saved values are 32-bit: a grant stops at the top of the range, as every other cash change does.
-int addSaturated(int value, int grant) {
-    const int64_t sum = static_cast<int64_t>(value) + grant;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int>(sum);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- rewarded ad
@@ -110,11 +102,11 @@ void AdsCallerManager::GrantMenuReward(MenuRewardRecord& record) {
     engine::PreferenceStore& p = s->prefs();
     if (s->SceneIndex() == 1) {
         if (record.Adcounter == 0) {
-            p.setInt(keys::kCashDB, addSaturated(p.getInt(keys::kCashDB), 500));
+            Wallet(p).creditAdCash(500);
             p.setInt(keys::kRewardWacthed, 1);
             record.Adcounter = 2;
         } else if (record.Adcounter == 1) {
-            p.setInt(keys::kCashDB, addSaturated(p.getInt(keys::kCashDB), 1000));
+            Wallet(p).creditAdCash(1000);
             p.setInt(keys::kRewardWacthed, 2);
             record.Adcounter = 2;
         }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/pref_keys.h"
+#include "core/wallet.h"
 #include "platform/engine/engine.h"
 
 void CameraShake::Start() {
@@ -30,8 +31,7 @@ void CameraShake::DoShake() {
         }
         checking = true;
     }
-    const int score = prefs().getInt(keys::kScore);
-    if (score >= kShakeCharge) prefs().setInt(keys::kScore, score - kShakeCharge);
+    Wallet(prefs()).chargeScore(kShakeCharge);
     OriginalPos = transform().position();
     OriginalRot = transform().rotation();
     Shaking = true;

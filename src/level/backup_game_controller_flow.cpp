@@ -3,6 +3,8 @@
 
 #include "cameras/kit_cam_manager.h"
 #include "core/pref_keys.h"
+#include "core/saturating.h"
+#include "core/wallet.h"
 #include "level/backup_game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -187,8 +189,9 @@ void BackupGameControllerScript::gameOver() {
     setControlsActive(false);
     setActive(gameOverDialogue, true);
     setText(gameOverTime, levelTime);
-    prefs().setInt(keys::kCash, prefs().getInt(keys::kScore));
-    setText(gameOverScore, std::to_string(prefs().getInt(keys::kScore)));
+    Wallet wallet(prefs());
+    wallet.settleFailure();
+    setText(gameOverScore, std::to_string(wallet.score()));
 }
 
 // ---------------------------------------------------------------- level clear
@@ -220,15 +223,11 @@ void BackupGameControllerScript::clearScreen() {
     setActive(winningText, false);
     setActive(levelClearDialogue, true);
     setText(levelClearTime, levelTime);
-    const double total = static_cast<double>(prefs().getInt(keys::kCash)) + 100.0 * static_cast<double>(s) +
-                         std::floor(static_cast<double>(gameScore)) + 100.0;
-    // Saved money is 32-bit: a sum past the range stops at its end instead of wrapping round.
-    const int cash = !(total == total) ? prefs().getInt(keys::kCash)
-                     : total >= 2147483647.0 ? 2147483647
-                     : total <= -2147483648.0 ? -2147483647 - 1
-                                              : static_cast<int>(total);
-    prefs().setInt(keys::kCash, cash);
-    setText(levelClearScore, std::to_string(prefs().getInt(keys::kCash)));
+    // A reward that is not a number (a broken countdown) pays nothing.
+    Wallet wallet(prefs());
+    wallet.addCash(saturating::wholeAmount(100.0 * static_cast<double>(s) +
+                                           std::floor(static_cast<double>(gameScore)) + 100.0));
+    setText(levelClearScore, std::to_string(wallet.cash()));
 }
 
 // ---------------------------------------------------------------- scene changes and the loading bar

@@ -8,6 +8,8 @@
 
 #include "cameras/follow_script.h"
 #include "core/pref_keys.h"
+#include "core/saturating.h"
+#include "core/wallet.h"
 #include "level/game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -18,13 +20,6 @@
 namespace {
 void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
     if (engine::GameObject* go = ref.get()) go->setActive(on);
-}
-// Whole units toward zero, held inside the int range (NaN gives 0).
-int wholeClamped(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
 }
 }  // namespace
 
@@ -38,7 +33,7 @@ engine::CarController* BackupGameControllerScript::playerCar() const {
 // ---------------------------------------------------------------- level start
 
 void BackupGameControllerScript::Start() {
-    prefs().setInt(keys::kScore, prefs().getInt(keys::kCash));
+    Wallet(prefs()).startLevel();
     InvokeRepeating("UpdateTime", 0, 1);
     engine().time().timeScale = 1;
     Invoke("controlSelectionFunction", static_cast<float>(cutSceneSubsTime));
@@ -118,8 +113,8 @@ void BackupGameControllerScript::instPlayer(int index) {
 // ---------------------------------------------------------------- every frame
 
 void BackupGameControllerScript::refreshTime() {
-    mins = wholeClamped(presentLevelTimer / 60.0f);
-    secs = wholeClamped(std::fmod(presentLevelTimer, 60.0f));
+    mins = saturating::wholeInt32(presentLevelTimer / 60.0f);
+    secs = saturating::wholeInt32(std::fmod(presentLevelTimer, 60.0f));
     levelTime = GameControllerScript::formatTime(mins, secs);
     gameScore = std::floor(presentLevelTimer * 10.0f);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/pref_keys.h"
+#include "core/saturating.h"
+#include "core/wallet.h"
 #include "level/game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -153,8 +155,9 @@ void GameControllerScript::gameOver() {
     ToggleControlElements(0);
     setActive(gameOverDialogue, true);
     setText(gameOverTime, shownTime());
-    prefs().setInt(keys::kCash, prefs().getInt(keys::kScore));
-    setText(gameOverScore, std::to_string(prefs().getInt(keys::kScore)));
+    Wallet wallet(prefs());
+    wallet.settleFailure();
+    setText(gameOverScore, std::to_string(wallet.score()));
 }
 
 // ---------------------------------------------------------------- level clear
@@ -191,14 +194,16 @@ void GameControllerScript::clearScreen() {
     currentState = isLevelClear;
     if (InternetStatus()) prefs().setInt(keys::kLvlCompleteAdCallDB, 1);
 
-    const long long s = sceneIndex();
-    const long long timePart = toIntClamped(std::floor(gameScore));
+    const int64_t s = sceneIndex();
+    const int32_t timePart = saturating::wholeInt32(std::floor(gameScore));
+    Wallet wallet(prefs());
     if (prefs().getInt(keys::kMode) != keys::kModeAmateur) {
-        prefs().setInt(keys::kGameScore, addClamped(timePart, 100 * s + 100));
-        prefs().setInt(keys::kCash, addClamped(prefs().getInt(keys::kCash), 100 * s + timePart + 100));
+        // "gamescore" keeps the reward as saved (32-bit); the cash is paid the whole sum.
+        prefs().setInt(keys::kGameScore, saturating::add(timePart, 100 * s + 100));
+        wallet.addCash(100 * s + timePart + 100);
     } else {
         prefs().setInt(keys::kGameScore, kAmateurReward);
-        prefs().setInt(keys::kCash, addClamped(prefs().getInt(keys::kCash), prefs().getInt(keys::kGameScore)));
+        wallet.addCash(prefs().getInt(keys::kGameScore));
     }
     setText(levelClearScore, std::to_string(prefs().getInt(keys::kGameScore)));
 

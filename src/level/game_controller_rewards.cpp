@@ -2,6 +2,8 @@
 // store pages.
 
 #include "core/pref_keys.h"
+#include "core/saturating.h"
+#include "core/wallet.h"
 #include "level/game_controller_script.h"
 #include "platform/engine/engine.h"
 #include "platform/components/ui/text.h"
@@ -30,10 +32,11 @@ void GameControllerScript::grantDoubleReward() {
         prefs().setInt(keys::kRewardWatched1, 0);
         return;
     }
-    const int doubled = addClamped(prefs().getInt(keys::kGameScore), prefs().getInt(keys::kGameScore));
+    const int32_t reward = prefs().getInt(keys::kGameScore);
+    const int32_t doubled = saturating::add(reward, reward);
     prefs().setInt(keys::kGameScore, doubled);
     if (engine::Text* t = levelClearScore.get()) t->text = std::to_string(doubled);
-    prefs().setInt(keys::kCash, addClamped(prefs().getInt(keys::kCash), doubled));
+    Wallet(prefs()).addCash(doubled);
     prefs().setInt(keys::kRewardWatched1, 0);
 }
 

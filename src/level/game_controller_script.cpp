@@ -8,6 +8,8 @@
 
 #include "ads/ads_caller_manager.h"
 #include "core/pref_keys.h"
+#include "core/saturating.h"
+#include "core/wallet.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/components/kits/bike_rider.h"
@@ -24,17 +26,6 @@ const engine::Color kLifeBarWarning{255, 140, 0, 1};  // on the 0..1 scale this 
 const engine::Color kLifeBarDanger = engine::Color::red();
 
 }  // namespace
-
-int GameControllerScript::toIntClamped(double v) {
-    if (!(v == v)) return 0;  // NaN
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
-int GameControllerScript::addClamped(long long a, long long b) {
-    return toIntClamped(static_cast<double>(a + b));
-}
 
 std::string GameControllerScript::formatTime(int minutes, int seconds) {
     // "{0:00}:{1:00}": at least two digits each, a minus sign ahead of the digits.
@@ -58,7 +49,7 @@ std::string GameControllerScript::shownTime() const {
 void GameControllerScript::Start() {
     IsAlreadyPaused = false;
     if (prefs().getInt(keys::kMode) == keys::kModePro) engine().materials().skybox = skyboxMaterial;
-    prefs().setInt(keys::kScore, prefs().getInt(keys::kCash));
+    Wallet(prefs()).startLevel();
     InvokeRepeating("UpdateTime", 0, 1);
 
     if (AdsCallerManager* ads = AdsCallerManager::Instance())
@@ -97,8 +88,8 @@ void GameControllerScript::Start() {
 // ---------------------------------------------------------------- every frame
 
 void GameControllerScript::refreshTime() {
-    mins = toIntClamped(presentLevelTimer / 60.0f);
-    secs = toIntClamped(std::fmod(presentLevelTimer, 60.0f));
+    mins = saturating::wholeInt32(presentLevelTimer / 60.0f);
+    secs = saturating::wholeInt32(std::fmod(presentLevelTimer, 60.0f));
     levelTime = formatTime(mins, secs);
     gameScore = std::floor(presentLevelTimer * 10.0f);
 }

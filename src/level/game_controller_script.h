@@ -141,11 +141,6 @@ public:
     static constexpr const char* kPublisherPageUrl = "https://play.google.com/store/apps/developer?id=Kickstand+Games";
 
 private:
-    // Whole units toward zero, stopping at the ends of the int range (NaN gives 0): saved values are
-    // 32-bit, and money or a countdown past the range must not wrap round.
-    static int toIntClamped(double v);
-    static int addClamped(long long a, long long b);
-
     // Set by the failure and never cleared: a failed level is neither cleared nor paid until a new
     // level loads (a new controller). The time scale cannot guard this, since coming back from the
     // failure interstitial unfreezes the level.

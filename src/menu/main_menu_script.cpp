@@ -11,9 +11,9 @@
 
 #include "menu/main_menu_script.h"
 
-#include <limits>
 
 #include "core/pref_keys.h"
+#include "core/wallet.h"
 #include "menu/bike_wheels_selector.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -141,6 +141,8 @@ namespace {
 constexpr const char* kPublisherStorePage = "https://store.example.com/developer/kickstand-games";
 constexpr const char* kGameStorePage = "https://store.example.com/apps/kickstand";
 constexpr const char* kPrivacyPolicyPage = "https://kickstand.example.com/privacy";
+// What a watched free-cash ad pays.
+constexpr int kFreeCashReward = 1000;
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -179,23 +181,13 @@ void MainMenuScript::setActiveAll(const std::vector<engine::Ref<engine::GameObje
     }
 }
 
-int MainMenuScript::cash() { return prefs().getInt(keys::kCash); }
-
-void MainMenuScript::addCash(int64_t delta) {
-    // Saturate rather than wrap: a 32-bit overflow would be undefined and would empty a full wallet.
-    int64_t v = static_cast<int64_t>(cash()) + delta;
-    if (v > std::numeric_limits<int32_t>::max()) v = std::numeric_limits<int32_t>::max();
-    if (v < std::numeric_limits<int32_t>::min()) v = std::numeric_limits<int32_t>::min();
-    prefs().setInt(keys::kCash, static_cast<int32_t>(v));
-}
-
 void MainMenuScript::refreshCashLabels() {
     for (size_t i = 0; i < cashText.size(); ++i) {
         engine::Text* label = cashText[i].get();
         if (!label)
             throw engine::MissingReferenceError("MainMenuScript.cashText[" + std::to_string(i) +
                                                 "] is not set or was destroyed");
-        label->text = std::to_string(cash());
+        label->text = std::to_string(Wallet(prefs()).cash());
     }
 }
 
@@ -261,7 +253,7 @@ void MainMenuScript::Start() {
         }
         soundStatus = ON;
         musicStatus = ON;
-        if (!store.hasKey(keys::kCash)) store.setInt(keys::kCash, keys::kFirstRunCash);
+        Wallet(store).openWith(keys::kFirstRunCash);
     }
 
     engine::AudioSource* music = musicSource.get();
@@ -298,7 +290,7 @@ void MainMenuScript::Start() {
 
 void MainMenuScript::Update() {
     if (prefs().getInt(keys::kRewardWatched) == 1) {
-        addCash(1000);
+        Wallet(prefs()).addCash(kFreeCashReward);
         refreshCashLabels();
         prefs().setInt(keys::kRewardWatched, 0);
     }

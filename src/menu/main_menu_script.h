@@ -195,13 +195,14 @@ private:
     void showStoredVehicle();
     void showPage(int page);
     void goToLevelScreen();
-    void buy(const std::vector<std::string>& prices, int index, const char* pricesField, const std::string& ownKey,
-             const engine::Ref<engine::GameObject>& messageBox, const char* boxField, const std::string& message,
-             const char* hideOperation, bool bikeScreen);
+    /// One shelf of the shop (bikes or riders): where its wares, prices and notices live on this class.
+    struct Shelf;
+    static const Shelf kBikeShelf;
+    static const Shelf kRiderShelf;
+    /// Buys the model on show on `shelf` when the cash covers its price.
+    void buy(const Shelf& shelf);
     void showMessage(const engine::Ref<engine::GameObject>& box, const char* field, const std::string& message);
     void moveCameraTo(const engine::Ref<engine::GameObject>& anchor, const char* field);
     void startLevel();
-    int cash();
-    void addCash(int64_t delta);
 };
 

@@ -8,6 +8,7 @@
 #include <charconv>
 
 #include "core/pref_keys.h"
+#include "core/wallet.h"
 #include "menu/bike_wheels_selector.h"
 #include "menu/main_menu_script.h"
 #include "platform/engine/engine.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr float kCameraMoveSeconds = 1.0f;
 constexpr float kBuyMessageSeconds = 10.0f;
 constexpr float kNoNetworkNoticeSeconds = 2.0f;
+using M = MainMenuScript;
 }  // namespace
 
 // ---- price displays ----
@@ -98,8 +100,7 @@ void MainMenuScript::carSelectionOptions(int option) {
             updateCashOptions(vehicleCounter);
             break;
         case 4:
-            buy(vehiclePrices, vehicleCounter, "vehiclePrices", keys::vehicleOwned(vehicleCounter), displayMessageText,
-                "displayMessageText", lessCashMessage, "BuyMessageDestroy", true);
+            buy(kBikeShelf);
             break;
         case 5:
             openSettings(MainMenuState::VehicleSelectionScreen, vehicleSelectionCanvas, "vehicleSelectionCanvas");
@@ -147,8 +148,7 @@ void MainMenuScript::bikerSelectionOptions(int option) {
             updateBikerCashOptions(bikerCounter);
             break;
         case 4:
-            buy(bikerPrices, bikerCounter, "bikerPrices", keys::bikerOwned(bikerCounter), displayMessageText1,
-                "displayMessageText1", lessCashMessage1, "BuyMessageDestroy1", false);
+            buy(kRiderShelf);
             break;
         case 5:
             openSettings(MainMenuState::BikerSelectionScreen, bikerSelectionCanvas, "bikerSelectionCanvas");
@@ -176,29 +176,46 @@ std::optional<int32_t> MainMenuScript::parsePrice(const std::string& text) {
     return value;
 }
 
-void MainMenuScript::buy(const std::vector<std::string>& prices, int index, const char* pricesField,
-                         const std::string& ownKey, const engine::Ref<engine::GameObject>& messageBox,
-                         const char* boxField, const std::string& message, const char* hideOperation,
-                         bool bikeScreen) {
-    if (!inRange(prices.size(), index, pricesField)) return;
+struct MainMenuScript::Shelf {
+    int MainMenuScript::*onShow;                           ///< index of the model on show
+    std::vector<std::string> MainMenuScript::*prices;      ///< price texts
+    const char* pricesField;
+    std::string (*ownedKey)(int);                          ///< the ownership key of a model
+    engine::Ref<engine::GameObject> MainMenuScript::*messageBox;
+    const char* messageBoxField;
+    std::string MainMenuScript::*lessCashMessage;
+    const char* hideMessage;                               ///< operation hiding messageBox, invoked by name
+    void (MainMenuScript::*showPrice)(int);                ///< refreshes the shelf's price display
+};
+
+const MainMenuScript::Shelf MainMenuScript::kBikeShelf{
+    &M::vehicleCounter,     &M::vehiclePrices,    "vehiclePrices",       keys::vehicleOwned,
+    &M::displayMessageText, "displayMessageText", &M::lessCashMessage,   "BuyMessageDestroy",
+    &M::updateCashOptions};
+
+const MainMenuScript::Shelf MainMenuScript::kRiderShelf{
+    &M::bikerCounter,        &M::bikerPrices,       "bikerPrices",        keys::bikerOwned,
+    &M::displayMessageText1, "displayMessageText1", &M::lessCashMessage1, "BuyMessageDestroy1",
+    &M::updateBikerCashOptions};
+
+void MainMenuScript::buy(const Shelf& shelf) {
+    const int index = this->*shelf.onShow;
+    const std::vector<std::string>& prices = this->*shelf.prices;
+    if (!inRange(prices.size(), index, shelf.pricesField)) return;
     const std::string& text = prices[static_cast<size_t>(index)];
     const std::optional<int32_t> price = parsePrice(text);
     if (!price) {
-        log().warning(std::string("MainMenuScript: the price \"") + text + "\" of " + pricesField + "[" +
+        log().warning(std::string("MainMenuScript: the price \"") + text + "\" of " + shelf.pricesField + "[" +
                       std::to_string(index) + "] is not a whole number of cash; nothing bought");
         return;
     }
-    if (cash() < *price) {
-        showMessage(messageBox, boxField, message);
-        Invoke(hideOperation, kBuyMessageSeconds);
+    if (!Wallet(prefs()).spend(*price)) {
+        showMessage(this->*shelf.messageBox, shelf.messageBoxField, this->*shelf.lessCashMessage);
+        Invoke(shelf.hideMessage, kBuyMessageSeconds);
         return;
     }
-    prefs().setInt(ownKey, 1);
-    addCash(-static_cast<int64_t>(*price));
-    if (bikeScreen)
-        updateCashOptions(index);
-    else
-        updateBikerCashOptions(index);
+    prefs().setInt(shelf.ownedKey(index), 1);
+    (this->*shelf.showPrice)(index);
 }
 
 void MainMenuScript::showMessage(const engine::Ref<engine::GameObject>& box, const char* field,
@@ -321,11 +338,12 @@ void MainMenuScript::PurchaseWheel(int wheelLock) {
 void MainMenuScript::PurchaseWheelYES() {
     if (!inRange(wheelsPrices.size(), wheelLockNumber, "wheelsPrices")) return;
     const int price = wheelsPrices[static_cast<size_t>(wheelLockNumber)];
-    if (cash() < price) {
+    Wallet wallet(prefs());
+    if (wallet.cash() < price) {
         setActive(NotEnoughCoinPanel, "NotEnoughCoinPanel", true);
     } else {
         if (!inRange(wheelsLocks.size(), wheelLockNumber, "wheelsLocks")) return;
-        addCash(-static_cast<int64_t>(price));
+        (void)wallet.spend(price);
         setActiveAt(wheelsLocks, wheelLockNumber, "wheelsLocks", false);
     }
     refreshCashLabels();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -163,5 +165,50 @@ TEST_F(GameControllerTest, AStateOutsideTheTableShowsNoPanel) {
     EXPECT_EQ(static_cast<int>(gc->currentState), 9);
     for (int i = 0; i < 7; ++i) EXPECT_FALSE(panels[i]->activeSelf()) << "panel " << i;
 }
+
+
+// What a clear pays, and what the double reward adds, when the sums reach the ends of the saved range.
+struct PayCase {
+    const char* name;
+    int mode;
+    float gameScore;  // the time part of a pro reward
+    int32_t cashBefore;
+    int32_t gamescore;  // expected "gamescore" after the clear; -1: 100 x scene + 100 + the time part
+    int32_t cashAfter;  // expected "Cash"; -1: cashBefore + gamescore
+    int32_t doubledCash;  // expected "Cash" after the double reward; -1: the cleared cash + 2 x gamescore
+};
+
+class GameControllerPay : public GameControllerTest, public ::testing::WithParamInterface<PayCase> {};
+
+TEST_P(GameControllerPay, ClearAndDoubleRewardPayThroughTheWallet) {
+    const PayCase& c = GetParam();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const int s = gc->gameObject().sceneIndex();
+    e.prefs().setInt("mode", c.mode);
+    e.prefs().setInt("Cash", c.cashBefore);
+    gc->gameScore = c.gameScore;
+    gc->LevelClear();
+    for (int i = 0; i < 70; ++i) e.frame(1 / 60.0f);
+    const int64_t timePart = std::isnan(c.gameScore) ? 0 : static_cast<int64_t>(std::floor(c.gameScore));
+    const int32_t reward = c.gamescore >= 0 ? c.gamescore : static_cast<int32_t>(100 * s + 100 + timePart);
+    EXPECT_EQ(e.prefs().getInt("gamescore"), reward);
+    const int32_t cleared = c.cashAfter >= 0 ? c.cashAfter : c.cashBefore + reward;
+    EXPECT_EQ(e.prefs().getInt("Cash"), cleared);
+
+    e.prefs().setInt("rewardWatched1", 1);
+    e.frame(1 / 60.0f);
+    EXPECT_EQ(e.prefs().getInt("gamescore"), reward > kMax / 2 ? kMax : 2 * reward);
+    EXPECT_EQ(e.prefs().getInt("Cash"), c.doubledCash >= 0 ? c.doubledCash : cleared + 2 * reward);
+}
+
+constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+INSTANTIATE_TEST_SUITE_P(
+    Sums, GameControllerPay,
+    ::testing::Values(PayCase{"Amateur", 0, 0, 1000, 2000, 3000, 7000},
+                      PayCase{"AmateurAtTheTop", 0, 0, kTop - 1000, 2000, kTop, kTop},
+                      PayCase{"ProTimeLeft", 1, 420.5f, 1000, -1, -1, -1},
+                      PayCase{"ProTimeBeyondTheRange", 1, 3e9f, 5, kTop, kTop, kTop},
+                      PayCase{"ProTimeNotANumber", 1, std::nanf(""), 0, -1, -1, -1}),
+    testsupport::CaseName());
 
 }  // namespace
