@@ -43,10 +43,10 @@ void GameControllerScript::grantDoubleReward() {
 void GameControllerScript::RateUsFunc() {
     prefs().setInt(keys::kRateUs, 1);
     setActive(rateUsCanvas, false);
-    engine().application().openURL(kStorePageUrl);
+    engine().application().openUrl(kStorePageUrl);
 }
 
-void GameControllerScript::MoreGamesLink() { engine().application().openURL(kPublisherPageUrl); }
+void GameControllerScript::MoreGamesLink() { engine().application().openUrl(kPublisherPageUrl); }
 
 bool GameControllerScript::InternetStatus() {
     const auto r = engine().application().internetReachability;

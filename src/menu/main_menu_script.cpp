@@ -396,11 +396,11 @@ void MainMenuScript::playScreenOptions(int option) {
             openSettings(MainMenuState::PlayScreen, playScreenCanvas, "playScreenCanvas");
             break;
         case 3:
-            engine().application().openURL(kPublisherStorePage);
+            engine().application().openUrl(kPublisherStorePage);
             break;
         case 4:
         case 5:
-            engine().application().openURL("");
+            engine().application().openUrl("");
             break;
         case 6:
         case 7:
@@ -464,9 +464,9 @@ void MainMenuScript::settingsScreenOptions(int option) {
     }
 }
 
-void MainMenuScript::RateUs() { engine().application().openURL(kGameStorePage); }
+void MainMenuScript::RateUs() { engine().application().openUrl(kGameStorePage); }
 
-void MainMenuScript::PrivacyPolicy() { engine().application().openURL(kPrivacyPolicyPage); }
+void MainMenuScript::PrivacyPolicy() { engine().application().openUrl(kPrivacyPolicyPage); }
 
 // ---------------------------------------------------------------------------------------------------
 // 7. loading routine

@@ -29,7 +29,7 @@ public:
     void Ding() { GetComponent<engine::AudioSource>()->PlayOneShot(engine().audio().clip("ding")); }
     void Fail() { throw std::runtime_error("probe broke"); }
     void Say(const std::string& text) { log().info(text); }
-    void Open(const std::string& url) { engine().application().openURL(url); }
+    void Open(const std::string& url) { engine().application().openUrl(url); }
 };
 int RunnerProbe::counter = 0;
 

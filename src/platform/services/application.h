@@ -15,7 +15,7 @@ public:
     NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
     /// Records the address; headless, nothing is ever opened.
-    void openURL(const std::string& url) { openedUrls_.push_back(url); }
+    void openUrl(const std::string& url) { openedUrls_.push_back(url); }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     /// Asks the main loop to stop after this frame (saved data is synced first).
