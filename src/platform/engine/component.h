@@ -26,12 +26,10 @@ struct Collision;
 struct ClassInfo;
 
 /// Which per-frame callbacks a class overrides, so the engine only calls those.
-enum PhaseBits : uint8_t {
-    kPhaseUpdate = 1,
-    kPhaseLateUpdate = 2,
-    kPhaseFixedUpdate = 4,
-    kPhaseGui = 8,
-};
+inline constexpr uint8_t kPhaseUpdate = 1;
+inline constexpr uint8_t kPhaseLateUpdate = 2;
+inline constexpr uint8_t kPhaseFixedUpdate = 4;
+inline constexpr uint8_t kPhaseGui = 8;
 
 // Layout: the flags the frame loop tests for every component sit right after the vtable pointer, so
 // the per-frame check and the virtual call read the same cache line (see bench/engine_frame_bench.cpp).

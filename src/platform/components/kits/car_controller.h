@@ -33,7 +33,8 @@ namespace engine {
 class CarController : public Component, public ForceReceiver {
 public:
     static constexpr int kTouchControlCount = 5;
-    enum TouchControl { kThrottle = 0, kBrake = 1, kLeft = 2, kRight = 3, kHandbrake = 4 };
+    /// Indexes of the touch controls, in kit order.
+    static constexpr int kThrottle = 0, kBrake = 1, kLeft = 2, kRight = 3, kHandbrake = 4;
 
     // ---- engine and input modes ----
     /// Whether the engine runs; a vehicle starts with its engine off (the player starts it).

@@ -56,19 +56,19 @@ void TweenAnimation::apply() {
     const float k = evaluate(ease, progress_);
     Transform& t = transform();
     switch (animationType) {
-    case LocalMove: {
+    case kLocalMove: {
         const Vector3 end = isRelative ? startPosition_ + endValueV3 : endValueV3;
         t.localPosition = Vector3::lerp(startPosition_, end, k);
         break;
     }
-    case LocalRotate: {
+    case kLocalRotate: {
         // Euler angles swept degree by degree, so a relative 360 is a whole turn.
         const Vector3 from = startRotation_.eulerAngles();
         t.localRotation = isRelative ? startRotation_ * Quaternion::euler(endValueV3 * k)
                                      : Quaternion::euler(from + (endValueV3 - from) * k);
         break;
     }
-    case Scale: {
+    case kScale: {
         const Vector3 end = isRelative ? startScale_ + endValueV3 : endValueV3;
         t.localScale = Vector3::lerp(startScale_, end, k);
         break;

@@ -11,9 +11,10 @@ namespace engine::tween {
 
 class TweenAnimation : public Component {
 public:
-    enum AnimationType : int { LocalMove = 0, LocalRotate = 1, Scale = 2 };
+    /// Values of animationType (an int in scene files).
+    static constexpr int kLocalMove = 0, kLocalRotate = 1, kScale = 2;
 
-    int animationType = LocalMove;
+    int animationType = kLocalMove;
     /// The end: a local position, local Euler angles or a scale; an offset from the start when isRelative.
     Vector3 endValueV3{};
     bool isRelative = true;
