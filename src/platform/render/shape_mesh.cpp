@@ -1,6 +1,8 @@
 #include "platform/render/shape_mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <epoxy/gl.h>
 
@@ -123,11 +125,107 @@ std::vector<MeshVertex> unitShape(ShapeKind kind) {
     return out;
 }
 
-ShapeMeshes::~ShapeMeshes() {
-    for (auto& m : meshes_) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteVertexArrays(1, &m.vao);
+std::vector<MeshVertex> meshTriangles(const MeshSource& src) {
+    std::vector<MeshVertex> out;
+    if (!src.points) return out;
+    const std::vector<Vector3>& pts = *src.points;
+    // Texture coordinates follow the ground plane, so a pattern's offset shows on any mesh.
+    const auto face = [&](const Vector3& a, const Vector3& b, const Vector3& c) {
+        const Vector3 n = Vector3::cross(b - a, c - a);
+        if (n.sqrMagnitude() < 1e-14f) return;
+        const Vector3 nn = n.normalized();
+        for (const Vector3* p : {&a, &b, &c}) out.push_back({p->x, p->y, p->z, nn.x, nn.y, nn.z, p->x * 0.25f, p->z * 0.25f});
+    };
+    if (src.convexHull) {
+        // A triple is a face when every point lies on one side of its plane; hulls are small, so the
+        // direct search is quick, and it runs once per hull. Faces point outwards.
+        const size_t n = std::min(pts.size(), kMaxHullPoints);
+        Vector3 lo = n ? pts[0] : Vector3{}, hi = lo;
+        for (size_t i = 0; i < n; ++i) {
+            lo = {std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y), std::min(lo.z, pts[i].z)};
+            hi = {std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y), std::max(hi.z, pts[i].z)};
+        }
+        const float eps = std::max(1e-6f, (hi - lo).magnitude() * 1e-5f);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                for (size_t k = j + 1; k < n; ++k) {
+                    const Vector3 nrm = Vector3::cross(pts[j] - pts[i], pts[k] - pts[i]);
+                    const float len = nrm.magnitude();
+                    if (len < 1e-9f) continue;
+                    int above = 0, below = 0;
+                    for (size_t m = 0; m < n && !(above && below); ++m) {
+                        const float d = Vector3::dot(nrm, pts[m] - pts[i]) / len;
+                        above += d > eps;
+                        below += d < -eps;
+                    }
+                    if (above && below) continue;
+                    if (above) face(pts[i], pts[k], pts[j]);
+                    else face(pts[i], pts[j], pts[k]);
+                }
+        return out;
     }
+    const auto ok = [&](int i) { return i >= 0 && static_cast<size_t>(i) < pts.size(); };
+    if (src.triangles && !src.triangles->empty()) {
+        const std::vector<int>& t = *src.triangles;
+        for (size_t i = 0; i + 2 < t.size(); i += 3)
+            if (ok(t[i]) && ok(t[i + 1]) && ok(t[i + 2]))
+                face(pts[static_cast<size_t>(t[i])], pts[static_cast<size_t>(t[i + 1])], pts[static_cast<size_t>(t[i + 2])]);
+        return out;
+    }
+    for (size_t i = 0; i + 2 < pts.size(); i += 3) face(pts[i], pts[i + 1], pts[i + 2]);
+    return out;
+}
+
+size_t meshKey(const std::vector<Vector3>* points, const std::vector<int>* triangles) {
+    size_t h = 1469598103934665603ull;
+    const auto mix = [&](size_t v) { h = (h ^ v) * 1099511628211ull; };
+    const auto mixFloat = [&](float f) { mix(std::hash<float>{}(f)); };
+    if (points) {
+        mix(points->size());
+        // Every point of a small mesh, a spread sample of a big one.
+        const size_t step = std::max<size_t>(1, points->size() / 64);
+        for (size_t i = 0; i < points->size(); i += step) {
+            mixFloat((*points)[i].x);
+            mixFloat((*points)[i].y);
+            mixFloat((*points)[i].z);
+        }
+    }
+    if (triangles) {
+        mix(triangles->size() + 7);
+        const size_t step = std::max<size_t>(1, triangles->size() / 64);
+        for (size_t i = 0; i < triangles->size(); i += step) mix(static_cast<size_t>((*triangles)[i]));
+    }
+    return h;
+}
+
+namespace {
+
+void uploadMesh(unsigned& vao, unsigned& vbo, const std::vector<MeshVertex>& verts) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(6 * sizeof(float)));
+}
+
+void release(unsigned& vao, unsigned& vbo) {
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    vao = vbo = 0;
+}
+
+}  // namespace
+
+ShapeMeshes::~ShapeMeshes() {
+    for (auto& m : meshes_) release(m.vao, m.vbo);
+    for (auto& [_, c] : colliderMeshes_) release(c.mesh.vao, c.mesh.vbo);
 }
 
 void ShapeMeshes::upload() {
@@ -135,21 +233,37 @@ void ShapeMeshes::upload() {
         const auto verts = unitShape(static_cast<ShapeKind>(k));
         Mesh m;
         m.count = static_cast<int>(verts.size());
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(6 * sizeof(float)));
+        uploadMesh(m.vao, m.vbo, verts);
         meshes_.push_back(m);
     }
     glBindVertexArray(0);
+}
+
+void ShapeMeshes::draw(const MeshSource& source) {
+    if (!source.owner) return;
+    ColliderMesh& c = colliderMeshes_[source.owner];
+    if (c.mesh.vao && c.key != source.key) release(c.mesh.vao, c.mesh.vbo);
+    if (!c.mesh.vao) {
+        const auto verts = meshTriangles(source);
+        uploadMesh(c.mesh.vao, c.mesh.vbo, verts);
+        c.mesh.count = static_cast<int>(verts.size());
+        c.key = source.key;
+    }
+    c.used = true;
+    glBindVertexArray(c.mesh.vao);
+    glDrawArrays(GL_TRIANGLES, 0, c.mesh.count);
+}
+
+void ShapeMeshes::dropUnused() {
+    for (auto it = colliderMeshes_.begin(); it != colliderMeshes_.end();) {
+        if (!it->second.used) {
+            release(it->second.mesh.vao, it->second.mesh.vbo);
+            it = colliderMeshes_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 void ShapeMeshes::draw(ShapeKind kind) const {

@@ -107,8 +107,17 @@ void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, 
         b.disc(lx + side * 0.2f, ly - side * 0.05f, side * 0.6f, side * 0.6f, mul({0.95f, 0.8f, 0.3f, 1}, tint), 0.6f);
         b.rounded(lx, ly + side * 0.3f, side, side * 0.7f, side * 0.12f, 2 * s, mul({0.95f, 0.8f, 0.3f, 1}, tint));
     } else if (sprite == "pointing_hand") {
-        b.disc(x, y, w, h, mul({1.0f, 1.0f, 1.0f, 0.9f}, tint), 0.55f);
-        b.disc(x + w * 0.3f, y + h * 0.3f, w * 0.4f, h * 0.4f, mul({1.0f, 0.9f, 0.3f, 1}, tint));
+        // The "tap here" highlight: a bright frame around the button it sits on, leaving its face and
+        // label clear.
+        const float t = std::max(2.0f, std::min({8 * s, w * 0.2f, h * 0.2f}));
+        const Color glow = mul({1.0f, 0.95f, 0.45f, 0.95f}, tint), edge = mul({1, 1, 1, 0.9f}, tint);
+        b.rounded(x, y, w, t, t / 2, 0, glow);
+        b.rounded(x, y + h - t, w, t, t / 2, 0, glow);
+        b.rounded(x, y, t, h, t / 2, 0, glow);
+        b.rounded(x + w - t, y, t, h, t / 2, 0, glow);
+        const float e = t * 0.35f;
+        b.solid(x + t, y + t * 0.5f - e / 2, w - 2 * t, e, edge);
+        b.solid(x + t, y + h - t * 0.5f - e / 2, w - 2 * t, e, edge);
     } else if (sprite == "paint_swatch") {
         b.disc(x, y, w, h, mul({1, 1, 1, 1}, {1, 1, 1, tint.a}));
         b.disc(x + w * 0.08f, y + h * 0.08f, w * 0.84f, h * 0.84f, tint);

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <epoxy/gl.h>
 
 #include "platform/components/camera/camera.h"
+#include "platform/components/physics/physics_collider.h"
+#include "platform/components/physics/rigidbody.h"
 #include "platform/components/visual/visual_shape.h"
 #include "platform/engine/engine.h"
 
@@ -60,6 +63,8 @@ float shadowAt() {
 }
 void main() {
     vec3 n = normalize(vNormal);
+    // Faces are lit from the side they are seen from, whatever order a mesh lists its corners in.
+    if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
     float diffuse = max(dot(n, uToLight), 0.0) * shadowAt();
     vec3 base = uColor.rgb;
     if (uTextured != 0) {
@@ -167,8 +172,126 @@ std::string WorldPainter::init(const WorldSettings& settings) {
 
 // ---------------------------------------------------------------- shapes of the world
 
-std::vector<DrawShape> WorldPainter::collect(engine::Engine& engine) {
-    std::vector<DrawShape> out;
+namespace {
+
+/// The offset that moves what is drawn under a body from where its latest fixed step left it to where
+/// it stands between its last two steps, so bodies glide at any frame rate. A body that gameplay moved
+/// since its step (a reset, a teleport) is drawn where it is now.
+Mat4 interpolation(const engine::Rigidbody* body, float alpha) {
+    if (!body || !body->isActiveAndEnabled() || !body->inWorld() || alpha >= 1) return Mat4::identity();
+    const engine::Transform& t = body->transform();
+    const Vector3 latest = body->interpolatedPosition(1);
+    const Quaternion latestRot = body->interpolatedRotation(1);
+    if ((t.position() - latest).sqrMagnitude() > 1e-6f || std::fabs(Quaternion::dot(t.rotation(), latestRot)) < 0.99999f)
+        return Mat4::identity();
+    const Mat4 now = Mat4::translation(latest) * Mat4::rotation(latestRot);
+    const Mat4 then = Mat4::translation(body->interpolatedPosition(alpha)) * Mat4::rotation(body->interpolatedRotation(alpha));
+    return then * now.inverse();
+}
+
+/// The rotation that turns a shape standing along y onto the collider's axis.
+Mat4 axisTurn(engine::ColliderAxis axis) {
+    switch (axis) {
+        case engine::ColliderAxis::X: return Mat4::rotation(Quaternion::euler(0, 0, 90));
+        case engine::ColliderAxis::Z: return Mat4::rotation(Quaternion::euler(90, 0, 0));
+        default: return Mat4::identity();
+    }
+}
+
+/// A capsule standing along y in `base`: a cylinder between two half-spheres, `dx` by `dz` across and
+/// `height` tall with the caps (never less than its width).
+void addCapsule(std::vector<DrawShape>& out, const DrawShape& look, const Mat4& base, float dx, float height, float dz) {
+    const float cap = std::min(dx, dz);
+    const float body = std::max(0.0f, height - cap);
+    DrawShape d = look;
+    d.kind = engine::ShapeKind::Cylinder;
+    d.model = base * Mat4::scale({dx, body, dz});
+    if (body > 0) out.push_back(d);
+    d.kind = engine::ShapeKind::Sphere;
+    for (const float end : {-0.5f, 0.5f}) {
+        d.model = base * Mat4::translation({0, end * body, 0}) * Mat4::scale({dx, cap, dz});
+        out.push_back(d);
+    }
+}
+
+/// Objects whose look visual shapes give: every object holding an active visual shape and each of its
+/// ancestors. A collider on such an object, or on a body whose object is one, is not drawn again.
+std::set<const engine::GameObject*> objectsWithVisuals(engine::Engine& engine) {
+    std::set<const engine::GameObject*> seen;
+    for (engine::VisualShape* s : engine.findObjectsOfType<engine::VisualShape>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        for (const engine::Transform* t = &s->transform(); t; t = t->parent())
+            if (!seen.insert(&t->gameObject()).second) break;
+    }
+    return seen;
+}
+
+}  // namespace
+
+void WorldPainter::addColliders(engine::Engine& engine, float alpha, std::vector<DrawShape>& out) {
+    const std::set<const engine::GameObject*> visuals = objectsWithVisuals(engine);
+    std::map<const engine::Rigidbody*, Mat4> offsets;
+    for (engine::PhysicsCollider* c : engine.findObjectsOfType<engine::PhysicsCollider>()) {
+        // Logic volumes (checkpoints, finish areas) stay unseen; a trigger with a material is meant to be
+        // seen (water).
+        if (!c->isActiveAndEnabled() || (c->isTrigger && !c->material)) continue;
+        const engine::Rigidbody* body = c->owningBody();
+        if (visuals.count(&c->gameObject()) || (body && visuals.count(&body->gameObject()))) continue;
+        auto [off, fresh] = offsets.try_emplace(body, Mat4::identity());
+        if (fresh) off->second = interpolation(body, alpha);
+
+        const engine::ColliderShape shape = c->shape();
+        const engine::ColliderPose pose = c->worldPose();
+        const Vector3 sc{std::fabs(pose.scale.x), std::fabs(pose.scale.y), std::fabs(pose.scale.z)};
+        // Round shapes scale by the largest axis, as the physics world builds them.
+        const float k = std::max({sc.x, sc.y, sc.z});
+        const Vector3 centre = pose.position + pose.rotation * Vector3::scale(shape.center, pose.scale);
+        const Mat4 placed = off->second * Mat4::translation(centre) * Mat4::rotation(pose.rotation);
+
+        DrawShape d;
+        d.color = c->material ? c->material->color : Color{0.55f, 0.56f, 0.58f, 1};
+        if (c->material) {
+            d.textureOffset = c->material->mainTextureOffset;
+            d.textured = !c->material->mainTexture.empty();
+        }
+        const float r2 = shape.radius * 2 * k;
+        switch (shape.kind) {
+            case engine::ColliderShapeKind::Box:
+                d.kind = engine::ShapeKind::Box;
+                d.model = placed * Mat4::scale(Vector3::scale(shape.size, sc));
+                out.push_back(d);
+                break;
+            case engine::ColliderShapeKind::Sphere:
+                d.kind = engine::ShapeKind::Sphere;
+                d.model = placed * Mat4::scale({r2, r2, r2});
+                out.push_back(d);
+                break;
+            case engine::ColliderShapeKind::Cylinder:
+                d.kind = engine::ShapeKind::Cylinder;
+                d.model = placed * axisTurn(shape.axis) * Mat4::scale({r2, shape.height * k, r2});
+                out.push_back(d);
+                break;
+            case engine::ColliderShapeKind::Capsule:
+                addCapsule(out, d, placed * axisTurn(shape.axis), r2, std::max(shape.height * k, r2), r2);
+                break;
+            case engine::ColliderShapeKind::ConvexHull:
+            case engine::ColliderShapeKind::Mesh:
+                if (!shape.points || shape.points->empty()) break;
+                d.mesh.owner = c;
+                d.mesh.points = shape.points;
+                d.mesh.triangles = shape.triangles;
+                d.mesh.convexHull = shape.kind == engine::ColliderShapeKind::ConvexHull;
+                d.mesh.key = meshKey(shape.points, shape.triangles);
+                // The points are in the object's space around its origin: the centre offset moves them.
+                d.model = placed * Mat4::scale(pose.scale);
+                out.push_back(d);
+                break;
+        }
+    }
+}
+
+void WorldPainter::addVisualShapes(engine::Engine& engine, float alpha, std::vector<DrawShape>& out) {
+    std::map<const engine::Rigidbody*, Mat4> offsets;
     for (auto& [_, w] : wheels_) w.seen = false;
     for (engine::VisualShape* s : engine.findObjectsOfType<engine::VisualShape>()) {
         if (!s->isActiveAndEnabled()) continue;
@@ -192,7 +315,10 @@ std::vector<DrawShape> WorldPainter::collect(engine::Engine& engine) {
             }
             rot = rot * Quaternion::angleAxis(w.angle, Vector3::right());
         }
-        d.model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(s->center) * Mat4::scale(s->size);
+        const engine::Rigidbody* body = s->gameObject().getComponentInParent<engine::Rigidbody>();
+        auto [off, fresh] = offsets.try_emplace(body, Mat4::identity());
+        if (fresh) off->second = interpolation(body, alpha);
+        const Mat4 placed = off->second * Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(s->center);
         d.color = s->color;
         if (s->material) {
             const Color& m = s->material->color;
@@ -200,9 +326,21 @@ std::vector<DrawShape> WorldPainter::collect(engine::Engine& engine) {
             d.textureOffset = s->material->mainTextureOffset;
             d.textured = !s->material->mainTexture.empty();
         }
+        if (s->shape == engine::ShapeKind::Capsule) {
+            addCapsule(out, d, placed, s->size.x, s->size.y, s->size.z);
+            continue;
+        }
+        d.model = placed * Mat4::scale(s->size);
         out.push_back(d);
     }
     std::erase_if(wheels_, [](const auto& kv) { return !kv.second.seen; });
+}
+
+std::vector<DrawShape> WorldPainter::collect(engine::Engine& engine) {
+    std::vector<DrawShape> out;
+    const float alpha = engine.time().fixedStepFraction();
+    addColliders(engine, alpha, out);
+    addVisualShapes(engine, alpha, out);
     return out;
 }
 
@@ -254,8 +392,9 @@ CameraPose cameraPose(engine::Engine& engine) {
 
 }  // namespace
 
-void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour) {
+void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour, bool translucent) {
     for (const DrawShape& s : shapes) {
+        if (s.translucent() != translucent) continue;
         glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, s.model.data());
         if (colour) {
             const auto n = normalMatrix(s.model);
@@ -264,7 +403,8 @@ void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& p
             glUniform1i(program.uniform("uTextured"), s.textured ? 1 : 0);
             glUniform2f(program.uniform("uTexOffset"), s.textureOffset.x, s.textureOffset.y);
         }
-        meshes_.draw(s.kind);
+        if (s.mesh.owner) meshes_.draw(s.mesh);
+        else meshes_.draw(s.kind);
     }
 }
 
@@ -285,7 +425,7 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     }
     const Color fog{0.78f * tint.r, 0.87f * tint.g, 0.97f * tint.b, 1};
 
-    const std::vector<DrawShape> shapes = collect(engine);
+    std::vector<DrawShape> shapes = collect(engine);
 
     // Shadow map: an orthographic light frustum around the part of the world in front of the camera.
     const Vector3 focus = cam.position + (cam.rotation * Vector3::forward()) * (kShadowRadius * 0.5f);
@@ -303,7 +443,8 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
         glClear(GL_DEPTH_BUFFER_BIT);
         depth_.use();
         glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
-        drawShapes(shapes, depth_, false);
+        // Translucent shapes (water) cast no shadow.
+        drawShapes(shapes, depth_, false, false);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     }
     glViewport(0, 0, width, height);
@@ -334,9 +475,24 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_.uniform("uShadowMap"), 1);
-    drawShapes(shapes, lit_, true);
+    drawShapes(shapes, lit_, true, false);
+    // Then the translucent ones, far to near, blended over what is behind them without hiding it.
+    std::stable_sort(shapes.begin(), shapes.end(), [&](const DrawShape& a, const DrawShape& b) {
+        const auto dist = [&](const DrawShape& s) {
+            const Vector3 p{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
+            return (p - cam.position).sqrMagnitude();
+        };
+        return dist(a) > dist(b);
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawShapes(shapes, lit_, true, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
+    meshes_.dropUnused();
 }
 
 }  // namespace render

@@ -20,13 +20,16 @@ class GameObject;
 
 namespace render {
 
-/// One shape to draw: a unit shape in a model matrix.
+/// One shape to draw: a unit shape (or a collider's own triangles) in a model matrix.
 struct DrawShape {
     engine::ShapeKind kind = engine::ShapeKind::Box;
     Mat4 model;
     engine::Color color;
     engine::Vector2 textureOffset{};
     bool textured = false;  ///< the material names a texture: a pattern shows its offset
+    /// Set (owner not null) for a mesh or convex hull collider: its triangles replace the unit shape.
+    MeshSource mesh;
+    bool translucent() const { return color.a < 0.995f; }
 };
 
 struct WorldSettings {
@@ -46,13 +49,18 @@ public:
     /// Clears and draws the world into the current framebuffer of width x height pixels.
     void paint(engine::Engine& engine, int width, int height);
 
-    /// The shapes of the world this frame (visual shapes; more sources may add theirs).
+    /// The shapes of the world this frame: the physics colliders (solid ones, and triggers that have a
+    /// material to be seen by) and the visual shapes. A collider is left out when visual shapes already
+    /// draw its object or its body. Moving bodies are drawn between their last two fixed steps.
+    /// Needs no OpenGL context.
     std::vector<DrawShape> collect(engine::Engine& engine);
     /// Camera matrices of the last paint, for tests that project points.
     const Mat4& viewProjection() const { return viewProj_; }
 
 private:
-    void drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour);
+    void addColliders(engine::Engine& engine, float alpha, std::vector<DrawShape>& out);
+    void addVisualShapes(engine::Engine& engine, float alpha, std::vector<DrawShape>& out);
+    void drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour, bool translucent);
 
     WorldSettings settings_;
     GlProgram lit_, depth_, sky_;

@@ -31,6 +31,13 @@ public:
     /// Scaled time of the last physics step since the engine started: advances by fixedDeltaTime per
     /// fixed step that ran, so it stands still at time scale 0.
     float fixedTime() const { return static_cast<float>(fixedTime_); }
+    /// How far scaled time has run towards the next fixed step, 0..1: what drawing interpolates moving
+    /// bodies by.
+    float fixedStepFraction() const {
+        if (!(fixedDeltaTime > 0)) return 1.0f;
+        const double f = fixedAccumulator_ / fixedDeltaTime;
+        return f <= 0 ? 0.0f : (f >= 1 ? 1.0f : static_cast<float>(f));
+    }
     /// True while FixedUpdate callbacks run; deltaTime() then reads fixedDeltaTime.
     bool inFixedStep() const { return inFixed_; }
 

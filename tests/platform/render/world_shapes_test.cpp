@@ -1,0 +1,190 @@
+// What the world painter draws, without a GL context: the physics colliders in their shapes and poses,
+// which of them are left unseen, the triangles of mesh and hull colliders, and moving bodies drawn
+// between their last two fixed steps.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "platform/components/physics/box_collider.h"
+#include "platform/components/physics/capsule_collider.h"
+#include "platform/components/physics/convex_hull_collider.h"
+#include "platform/components/physics/cylinder_collider.h"
+#include "platform/components/physics/mesh_collider.h"
+#include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/sphere_collider.h"
+#include "platform/components/visual/visual_shape.h"
+#include "platform/engine/engine.h"
+#include "platform/render/world_painter.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::ShapeKind;
+using engine::Vector3;
+using render::DrawShape;
+
+void expectNear(const Vector3& got, const Vector3& want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-3f) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-3f) << what;
+}
+
+Vector3 centreOf(const DrawShape& d) { return d.model.transformPoint({0, 0, 0}); }
+
+class WorldShapesTest : public ::testing::Test {
+protected:
+    engine::Engine e;
+    render::WorldPainter painter;
+
+    engine::MaterialRef material(const std::string& name, engine::Color c) {
+        auto m = std::make_shared<engine::Material>(name);
+        m->color = c;
+        return m;
+    }
+    template <class C>
+    C* collider(const std::string& name, Vector3 pos, Vector3 euler = {}, Vector3 scale = {1, 1, 1}) {
+        GameObject* go = e.createObject(name);
+        go->transform().setPosition(pos);
+        go->transform().setRotation(engine::Quaternion::euler(euler));
+        go->transform().localScale = scale;
+        return go->addComponent<C>();
+    }
+    std::vector<DrawShape> shapes() { return painter.collect(e); }
+};
+
+TEST_F(WorldShapesTest, EachColliderKindIsDrawnInItsPoseSizeAndMaterial) {
+    auto* box = collider<engine::BoxCollider>("Wall", {1, 2, 3}, {0, 90, 0}, {2, 1, 1});
+    box->size = {1, 3, 4};
+    box->center = {0, 0.5f, 0};
+    box->material = material("Wall", {0.5f, 0.4f, 0.3f, 1});
+    box->material->mainTexture = "bricks";
+    box->material->mainTextureOffset = {0.25f, 0.5f};
+    auto* sphere = collider<engine::SphereCollider>("Ball", {0, 1, 0}, {}, {1, 3, 2});
+    sphere->radius = 0.5f;
+
+    const auto all = shapes();
+    ASSERT_EQ(all.size(), 2u);
+    const DrawShape& b = all[0].kind == ShapeKind::Box ? all[0] : all[1];
+    const DrawShape& s = all[0].kind == ShapeKind::Box ? all[1] : all[0];
+    // The box's far corner: size scaled by the object, turned a quarter to the right, centre raised.
+    expectNear(b.model.transformPoint({0.5f, 0.5f, 0.5f}), Vector3{1 + 2, 2 + 0.5f + 1.5f, 3 - 1}, "box corner");
+    EXPECT_FLOAT_EQ(b.color.g, 0.4f);
+    EXPECT_TRUE(b.textured);
+    EXPECT_FLOAT_EQ(b.textureOffset.y, 0.5f);
+    // A sphere stays round: the largest scale axis sizes it, as in the physics world.
+    EXPECT_EQ(s.kind, ShapeKind::Sphere);
+    expectNear(s.model.transformPoint({0, 0.5f, 0}), Vector3{0, 2.5f, 0}, "sphere top");
+    expectNear(s.model.transformPoint({0.5f, 0, 0}), Vector3{1.5f, 1, 0}, "sphere side");
+}
+
+TEST_F(WorldShapesTest, CapsulesAndCylindersLieAlongTheirAxis) {
+    auto* capsule = collider<engine::CapsuleCollider>("Pipe", {0, 1, 0});
+    capsule->radius = 0.25f;
+    capsule->height = 2;
+    capsule->direction = 0;  // along x
+    auto* cylinder = collider<engine::CylinderCollider>("Drum", {5, 0, 0});
+    cylinder->radius = 0.5f;
+    cylinder->height = 3;
+    cylinder->direction = 2;  // along z
+
+    std::vector<DrawShape> caps, drums;
+    for (const DrawShape& d : shapes()) (centreOf(d).x < 3 ? caps : drums).push_back(d);
+    // A capsule is a body between two round caps: the caps' centres sit radius inside each end.
+    ASSERT_EQ(caps.size(), 3u);
+    std::set<int> capX;
+    for (const DrawShape& d : caps)
+        if (d.kind == ShapeKind::Sphere) capX.insert(static_cast<int>(std::lround(centreOf(d).x * 100)));
+        else EXPECT_NEAR(std::fabs(d.model.transformPoint({0, 0.5f, 0}).x), 0.75f, 1e-3f) << "capsule body end";
+    EXPECT_EQ(capX, (std::set<int>{-75, 75}));
+    ASSERT_EQ(drums.size(), 1u);
+    const Vector3 end = drums[0].model.transformPoint({0, 0.5f, 0});
+    EXPECT_NEAR(end.x, 5, 1e-3f);
+    EXPECT_NEAR(end.y, 0, 1e-3f);
+    EXPECT_NEAR(std::fabs(end.z), 1.5f, 1e-3f) << "the drum's end lies along z";
+}
+
+TEST_F(WorldShapesTest, LogicVolumesAndCollidersAVisualShapeDrawsAreLeftOut) {
+    auto* gate = collider<engine::BoxCollider>("Checkpoint", {0, 0, 10});
+    gate->isTrigger = true;
+    auto* water = collider<engine::BoxCollider>("Water", {0, 0, 20});
+    water->isTrigger = true;
+    water->material = material("Water", {0.1f, 0.3f, 0.8f, 0.6f});
+    // A bike: its body's collider and a head collider on a child; visual shapes on another child.
+    GameObject* bike = e.createObject("Bike");
+    bike->transform().setPosition({0, 5, 0});
+    bike->addComponent<engine::Rigidbody>();
+    bike->addComponent<engine::BoxCollider>()->material = material("Frame", {1, 0, 0, 1});
+    GameObject* head = e.createObject("Head");
+    head->transform().setParent(&bike->transform(), false);
+    head->addComponent<engine::SphereCollider>()->material = material("Rider", {0, 0, 1, 1});
+    GameObject* look = e.createObject("Look");
+    look->transform().setParent(&bike->transform(), false);
+    look->addComponent<engine::VisualShape>()->color = {0, 1, 0, 1};
+
+    const auto all = shapes();
+    ASSERT_EQ(all.size(), 2u) << "the water and the bike's own look";
+    int translucent = 0;
+    for (const DrawShape& d : all) translucent += d.translucent();
+    EXPECT_EQ(translucent, 1) << "the water";
+
+    look->setActive(false);
+    EXPECT_EQ(shapes().size(), 3u) << "without its look the bike shows its two colliders";
+}
+
+TEST_F(WorldShapesTest, MeshAndHullCollidersDrawTheirOwnTriangles) {
+    auto* ground = collider<engine::MeshCollider>("Ground", {0, 0, 0});
+    ground->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    ground->triangles = {0, 2, 1, 0, 3, 2, 0, 1, 9};  // the last one points past the vertices
+    const auto all = shapes();
+    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all[0].mesh.owner, ground);
+    const auto tris = render::meshTriangles(all[0].mesh);
+    ASSERT_EQ(tris.size(), 6u) << "two triangles; the one out of range is skipped";
+    const size_t key = all[0].mesh.key;
+    ground->vertices[2].y = 1;
+    EXPECT_NE(shapes()[0].mesh.key, key) << "a changed mesh is uploaded again";
+
+    // A cube's hull: every face points outwards, and all six sides are covered.
+    std::vector<Vector3> cube;
+    for (int i = 0; i < 8; ++i) cube.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    cube.push_back({0, 0, 0});  // an inner point is no corner
+    render::MeshSource hull;
+    hull.owner = &cube;
+    hull.points = &cube;
+    hull.convexHull = true;
+    const auto faces = render::meshTriangles(hull);
+    ASSERT_FALSE(faces.empty());
+    std::set<std::tuple<int, int, int>> sides;
+    for (size_t i = 0; i < faces.size(); i += 3) {
+        const auto& v = faces[i];
+        const Vector3 mid{(faces[i].px + faces[i + 1].px + faces[i + 2].px) / 3,
+                          (faces[i].py + faces[i + 1].py + faces[i + 2].py) / 3,
+                          (faces[i].pz + faces[i + 1].pz + faces[i + 2].pz) / 3};
+        EXPECT_GT(Vector3::dot({v.nx, v.ny, v.nz}, mid), 0) << "face " << i / 3 << " points inwards";
+        sides.insert({static_cast<int>(std::lround(v.nx)), static_cast<int>(std::lround(v.ny)),
+                      static_cast<int>(std::lround(v.nz))});
+    }
+    EXPECT_EQ(sides.size(), 6u);
+}
+
+TEST_F(WorldShapesTest, AMovingBodyIsDrawnBetweenItsLastTwoStepsUnlessGameplayMovedIt) {
+    e.time().fixedDeltaTime = 0.02f;
+    auto* box = collider<engine::BoxCollider>("Crate", {0, 10, 0});
+    auto* body = box->gameObject().addComponent<engine::Rigidbody>();
+    box->refresh();
+    for (int i = 0; i < 10; ++i) e.frame(0.02f);
+    e.frame(0.01f);  // half-way to the next step
+    const float alpha = e.time().fixedStepFraction();
+    ASSERT_NEAR(alpha, 0.5f, 1e-3f);
+    const float drawn = centreOf(shapes().at(0)).y;
+    EXPECT_NEAR(drawn, body->interpolatedPosition(alpha).y, 1e-4f);
+    EXPECT_GT(drawn, box->transform().position().y + 1e-3f) << "a falling body is drawn above its latest step";
+
+    box->transform().setPosition({3, 1, 0});  // a reset: drawn where it is, not slid there
+    expectNear(centreOf(shapes().at(0)), Vector3{3, 1, 0}, "after a teleport");
+}
+
+}  // namespace
