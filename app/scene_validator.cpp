@@ -12,6 +12,7 @@
 #include "objectives/objective_scene_check.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
+#include "traffic/traffic_scene_check.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,7 @@ std::vector<std::string> objectiveProblems(const fs::path& file) {
     if (doc.is_discarded()) return {};  // the loader has reported it
     std::vector<std::string> problems = ObjectiveSceneCheck::check(doc, file.string());
     for (std::string& p : CarLevelSceneCheck::check(doc, file.string())) problems.push_back(std::move(p));
+    for (std::string& p : TrafficSceneCheck::check(doc, file.string())) problems.push_back(std::move(p));
     return problems;
 }
 

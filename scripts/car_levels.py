@@ -4,8 +4,8 @@ car02.json (a truck with a trailer to the depot, scene index 5).
 
 Each has its own controller (BackupGameControllerScript), six vehicle templates in the shop's bike
 order (the menu's "SelectedVehicle" picks one), the six-view camera rig with the collision shake,
-a road with a parking destination, the engine-start and driving controls, and an empty "Traffic"
-object where the traffic paths go.
+a road with a parking destination, the engine-start and driving controls, and traffic on two
+waypoint loops (a navigation mesh is baked from the static colliders when the level loads).
 
     python3 scripts/car_levels.py
 """
@@ -257,6 +257,88 @@ def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, d
     return scene
 
 
+# ---- traffic: two waypoint loops per level, each with its own road and its released vehicles ----
+
+TRAFFIC_LAYERS = {"Traffic": 9, "Player": 10}
+# (template name, top speed m/s) of the vehicles a path releases, in order.
+TRAFFIC_KINDS = [("Sedan", 7.0), ("Taxi", 7.5), ("Hatch", 6.5), ("Van", 6.0)]
+TRAFFIC_PER_LOOP = 11
+TRAFFIC_DELAY = 3
+
+
+def traffic_car(name, top, loop):
+    """A traffic vehicle: a kinematic body the agent moves (the player's car collides with it), its
+    waypoint follower, the road scan ahead and wheels turning at the agent's speed."""
+    wheels = [obj("W%d" % i, ((-1) ** i * 0.8, 0.35, 1.3 if i < 2 else -1.3)) for i in range(4)]
+    return {
+        "name": name, "layer": "Traffic", "position": [0, 0, 0],
+        "components": [
+            {"class": "Rigidbody", "isKinematic": True, "useGravity": False, "mass": 1200},
+            {"class": "BoxCollider", "size": [1.8, 1.4, 4.2], "center": [0, 0.8, 0]},
+            {"class": "NavMeshAgent", "speed": top, "acceleration": 4, "angularSpeed": 120, "radius": 1.2,
+             "height": 1.6, "baseOffset": -0.2},
+            {"class": "SampleNavigation", "startingPoint": 1, "pointsParent": "/Traffic/" + loop},
+            {"class": "carStopScript", "raycastPoint": "@%s/RayPoint" % name,
+             "layerGround": TRAFFIC_LAYERS["Player"], "layerTraffic": TRAFFIC_LAYERS["Traffic"]},
+        ],
+        "children": [obj("RayPoint", (0, 0.8, 2.3)), obj("Wheels", components=[{"class": "WheelRotation"}],
+                                                           children=wheels)],
+    }
+
+
+def add_traffic(scene, loops):
+    """Fills the level's "Traffic" object: for each loop (name, start (x, z, yaw), waypoints [(x, z)],
+    road pieces) its waypoints, road and a path of vehicles; the templates, layers and the navigation
+    mesh settings join the scene."""
+    scene["layers"].update(TRAFFIC_LAYERS)
+    scene["navigation"] = {"cellSize": 0.4, "cellHeight": 0.2, "agentRadius": 1.0, "agentHeight": 2,
+                           "maxClimb": 0.3, "maxSlope": 30, "avoidance": 1, "avoidanceRange": 60}
+    # The player's vehicles are on the layer the road scan looks for.
+    for t in scene["templates"]:
+        t["layer"] = "Player"
+    kinds = {}
+    paths, children = [], []
+    for loop, (sx, sz, syaw), points, pieces in loops:
+        cars = []
+        for i in range(TRAFFIC_PER_LOOP):
+            kind, top = TRAFFIC_KINDS[i % len(TRAFFIC_KINDS)]
+            name = loop + kind
+            if name not in kinds:
+                kinds[name] = traffic_car(name, top, loop)
+            cars.append("@" + name)
+        children.append(obj(loop, children=[obj("P%d" % (i + 1), (x, 0, z)) for i, (x, z) in enumerate(points)]))
+        children.append(obj(loop + "Start", (sx, 0, sz), rotation=(0, syaw, 0)))
+        paths.append({"TrafficCars": cars, "PathStartPos": "/Traffic/%sStart" % loop, "Delay": TRAFFIC_DELAY})
+        road_obj = next(o for o in scene["objects"] if o["name"] == "Road")
+        road_obj["children"].extend(road(pieces)["children"])
+    scene["templates"].extend(kinds.values())
+    for i, o in enumerate(scene["objects"]):
+        if o["name"] == "Traffic":
+            scene["objects"][i] = obj("Traffic", components=[{"class": "TrafficManager", "_TrafficPaths": paths}],
+                                      children=children)
+    return scene
+
+
+# Car level: loop A shares the avenue's right lane north to the first cross street, loop B runs west
+# of the avenue's far end on the cross street. Truck level: two loops of their own beside the ring road.
+CAR01_TRAFFIC = [
+    ("LoopA", (3.5, -6, 0), [(3.5, 34), (34, 34), (34, -6), (3.5, -6)],
+     [("LoopASouth", (19, -0.1, -6), 90, 42), ("LoopANorth", (19, -0.1, 34), 90, 42),
+      ("LoopAEast", (34, -0.1, 14), 0, 52)]),
+    ("LoopB", (-20, 100, 0), [(-20, 150), (-60, 150), (-60, 90), (-20, 90)],
+     [("LoopBSouth", (-40, -0.1, 90), 90, 52), ("LoopBWest", (-60, -0.1, 120), 0, 72),
+      ("LoopBEast", (-20, -0.1, 120), 0, 72)]),
+]
+CAR02_TRAFFIC = [
+    ("LoopA", (20, 30, 0), [(20, 100), (60, 100), (60, 20), (20, 20)],
+     [("LoopASouth", (40, -0.1, 20), 90, 52), ("LoopANorth", (40, -0.1, 100), 90, 52),
+      ("LoopAWest", (20, -0.1, 60), 0, 92), ("LoopAEast", (60, -0.1, 60), 0, 92)]),
+    ("LoopB", (-20, 30, 0), [(-20, 100), (-60, 100), (-60, 20), (-20, 20)],
+     [("LoopBSouth", (-40, -0.1, 20), 90, 52), ("LoopBNorth", (-40, -0.1, 100), 90, 52),
+      ("LoopBEast", (-20, -0.1, 60), 0, 92), ("LoopBWest", (-60, -0.1, 60), 0, 92)]),
+]
+
+
 def write(name, scene):
     path = os.path.join(SCENES, name)
     with open(path, "w") as f:
@@ -265,13 +347,13 @@ def write(name, scene):
     print("wrote", os.path.relpath(path))
 
 
-write("car01.json", level(
+write("car01.json", add_traffic(level(
     "car01", "City delivery: drive the car down the avenue and park it in the bay by the square.", False,
     (0, 0.3, 0), 0,
     [("Avenue", (0, -0.1, 100), 0, 220), ("CrossStreet", (0, -0.1, 150), 90, 160), ("Square", (60, -0.1, 150), 0, 40)],
-    (0, 0, 52), 0, [(14, 6, 20), (-14, 6, 60), (14, 6, 120)], False, (0, 0, 61)))
-write("car02.json", level(
+    (0, 0, 52), 0, [(14, 6, 20), (-14, 6, 60), (14, 6, 120)], False, (0, 0, 61)), CAR01_TRAFFIC))
+write("car02.json", add_traffic(level(
     "car02", "Depot run: take the truck and its trailer round the ring road and back it into the loading bay.", True,
     (0, 0.3, 0), 0,
     [("RingSouth", (0, -0.1, 60), 0, 140), ("RingEast", (70, -0.1, 130), 90, 150), ("DepotYard", (140, -0.1, 130), 0, 60)],
-    (140, 0, 150), 180, [(20, 8, 30), (60, 8, 140), (150, 8, 120)], True, (140, 0, 158)))
+    (140, 0, 150), 180, [(20, 8, 30), (60, 8, 140), (150, 8, 120)], True, (140, 0, 158)), CAR02_TRAFFIC))

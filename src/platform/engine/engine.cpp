@@ -426,6 +426,7 @@ bool Engine::completeLoad(AsyncOperation& op) {
     if (!op.additive_) {
         unloadScene(true);
         activeScene_ = op.sceneIndex_;
+        ++sceneLoads_;
     }
     SceneLoader::commit(build, *this, op.sceneIndex_);
     op.done_ = true;

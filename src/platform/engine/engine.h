@@ -109,6 +109,8 @@ public:
     /// Loads a scene file at once, outside the frame loop (tests, tools). Returns an error text, or empty.
     std::string loadSceneNow(const std::string& file, int index, bool additive = false);
     int activeSceneIndex() const { return activeScene_; }
+    /// Scenes loaded so far in place of the running one (additive loads not counted).
+    int64_t sceneLoads() const { return sceneLoads_; }
     /// Frames a load takes before it completes (default 2).
     void setLoadFrames(int frames) { loadFrames_ = frames < 0 ? 0 : frames; }
     /// While held, scene loads stay unfinished (progress 0.9).
@@ -220,6 +222,7 @@ private:
     std::vector<std::string> buildList_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     int activeScene_ = -1;
+    int64_t sceneLoads_ = 0;
     int loadFrames_ = 2;
     bool holdLoads_ = false;
     Engine* previous_ = nullptr;

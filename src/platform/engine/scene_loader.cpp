@@ -381,6 +381,13 @@ std::vector<std::string> SceneLoader::checkText(std::string_view text, const std
     return checkDocument(parseJsonDocument(text, label), label, engine);
 }
 
+std::string& SceneLoader::committingFile_() {
+    static std::string file;
+    return file;
+}
+
+const std::string& SceneLoader::committingFile() { return committingFile_(); }
+
 void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {
     for (auto& [n, len] : build.clips) engine.audio().defineClip(n, len);
     if (build.materials.is_object())
@@ -395,6 +402,7 @@ void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {
                 for (auto& [fk, fv] : m["floats"].items()) mat->setFloat(fk, fv.get<float>());
         }
     if (!build.skybox.empty()) engine.materials().skybox = engine.materials().get(build.skybox);
+    committingFile_() = build.file;
     for (auto& [key, value] : build.sections)
         if (auto section = sectionTable().find(key); section != sectionTable().end()) section->second.apply(engine, value);
     for (auto& t : build.templates) {

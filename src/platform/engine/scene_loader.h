@@ -68,8 +68,13 @@ public:
     static int layerFromName(const std::string& name);
     /// Adds (or replaces) a module section under a top-level key of scene files.
     static void addSection(const std::string& key, SceneSection section);
+    /// The file of the scene being committed (what a section's apply reads to find files beside it).
+    static const std::string& committingFile();
     /// Internal: ties a detached object to the engine it will join.
     static void bindEngine(GameObject& go, Engine& engine);
+
+private:
+    static std::string& committingFile_();
 };
 
 }  // namespace engine
