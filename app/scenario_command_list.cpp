@@ -12,6 +12,7 @@ void registerScenarioCommands(ScenarioCommands& commands) {
     registerAdsScenarioCommands(commands);
     registerPhysicsScenarioCommands(commands);
     registerWindowScenarioCommands(commands);
+    registerTrafficScenarioCommands(commands);
 }
 
 const ScenarioCommands& standardScenarioCommands() {

@@ -15,6 +15,7 @@ void registerFlowScenarioCommands(ScenarioCommands& commands);      // include, 
 void registerAdsScenarioCommands(ScenarioCommands& commands);       // the simulated ad network
 void registerPhysicsScenarioCommands(ScenarioCommands& commands);   // the physics world, riding
 void registerWindowScenarioCommands(ScenarioCommands& commands);    // pointer clicks, screen size, screenshots
+void registerTrafficScenarioCommands(ScenarioCommands& commands);   // navigation agents and traffic
 
 /// Adds every area's commands to `commands`.
 void registerScenarioCommands(ScenarioCommands& commands);

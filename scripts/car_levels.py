@@ -323,7 +323,7 @@ def add_traffic(scene, loops):
 # of the avenue's far end on the cross street. Truck level: two loops of their own beside the ring road.
 CAR01_TRAFFIC = [
     ("LoopA", (3.5, -6, 0), [(3.5, 34), (34, 34), (34, -6), (3.5, -6)],
-     [("LoopASouth", (19, -0.1, -6), 90, 42), ("LoopANorth", (19, -0.1, 34), 90, 42),
+     [("LoopASouth", (23, -0.1, -6), 90, 34), ("LoopANorth", (23, -0.1, 34), 90, 34),
       ("LoopAEast", (34, -0.1, 14), 0, 52)]),
     ("LoopB", (-20, 100, 0), [(-20, 150), (-60, 150), (-60, 90), (-20, 90)],
      [("LoopBSouth", (-40, -0.1, 90), 90, 52), ("LoopBWest", (-60, -0.1, 120), 0, 72),
