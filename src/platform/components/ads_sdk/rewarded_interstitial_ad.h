@@ -2,18 +2,16 @@
 // A rewarded interstitial of the simulated SDK: loaded through a callback that receives the ad or an
 // error; shown once with a reward callback.
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/components/ads_sdk/ad_event.h"
-#include "platform/components/ads_sdk/ads_sdk.h"
+#include "platform/components/ads_sdk/full_screen_ad.h"
 
 namespace ads {
 
-class RewardedInterstitialAd : public std::enable_shared_from_this<RewardedInterstitialAd> {
+class RewardedInterstitialAd : public FullScreenAd {
 public:
     /// The ad, or nullptr and the error.
     using LoadCallback = std::function<void(std::shared_ptr<RewardedInterstitialAd>, std::optional<AdError>)>;
@@ -24,21 +22,8 @@ public:
     /// Presents the ad; `onReward` runs on the worker when the player has earned the reward. An ad
     /// shown before (or destroyed) fails to present.
     void show(std::function<void(const Reward&)> onReward);
-    void destroy() { destroyed_ = true; }
-    bool destroyed() const { return destroyed_; }
-    const std::string& unitId() const { return unitId_; }
-
-    AdEvent<> onAdFullScreenContentOpened;
-    AdEvent<> onAdFullScreenContentClosed;
-    AdEvent<const AdError&> onAdFullScreenContentFailed;
 
     RewardedInterstitialAd(std::shared_ptr<SdkCore> core, std::string unitId);
-
-private:
-    std::shared_ptr<SdkCore> core_;
-    std::string unitId_;
-    std::atomic<bool> used_{false};
-    std::atomic<bool> destroyed_{false};
 };
 
 }  // namespace ads

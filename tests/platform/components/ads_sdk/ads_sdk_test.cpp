@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -278,6 +279,60 @@ TEST_F(AdsSdkTest, ASecondFullScreenAdWhileOneIsShownFailsToPresent) {
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(failed, 1);
 }
+
+// Both full-screen formats show once: a second show, or one after destroy, fails to present.
+struct ShowOnceCase {
+    const char* name;
+    bool destroyFirst;
+    bool rewarded;  // else app-open
+};
+
+class AdsSdkShowOnce : public AdsSdkTest, public ::testing::WithParamInterface<ShowOnceCase> {};
+
+TEST_P(AdsSdkShowOnce, AFullScreenAdIsShownAtMostOnce) {
+    const ShowOnceCase& c = GetParam();
+    install(quick());
+    std::shared_ptr<ads::FullScreenAd> ad;
+    std::function<void()> show;
+    if (c.rewarded) {
+        std::shared_ptr<ads::RewardedInterstitialAd> r;
+        ads::RewardedInterstitialAd::load(*sdk, "r", request(), [&](auto a, auto) { r = a; });
+        settle();
+        ASSERT_TRUE(r);
+        show = [r] { r->show(nullptr); };
+        ad = r;
+    } else {
+        std::shared_ptr<ads::AppOpenAd> a;
+        ads::AppOpenAd::load(*sdk, "a", ads::ScreenOrientation::LandscapeLeft, request(), [&](auto x, auto) { a = x; });
+        settle();
+        ASSERT_TRUE(a);
+        show = [a] { a->show(); };
+        ad = a;
+    }
+    std::atomic<int> opened{0}, closed{0}, failed{0};
+    std::string reason;
+    ad->onAdFullScreenContentOpened += [&] { ++opened; };
+    ad->onAdFullScreenContentClosed += [&] { ++closed; };
+    ad->onAdFullScreenContentFailed += [&](const ads::AdError& e) {
+        ++failed;
+        reason = e.message;
+    };
+    if (c.destroyFirst) ad->destroy();
+    show();
+    settle();
+    show();
+    settle();
+    EXPECT_EQ(opened, c.destroyFirst ? 0 : 1);
+    EXPECT_EQ(closed, c.destroyFirst ? 0 : 1);
+    EXPECT_EQ(failed, c.destroyFirst ? 2 : 1);
+    EXPECT_EQ(reason, "the ad was already shown");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AdsSdkShowOnce,
+                         ::testing::Values(ShowOnceCase{"Rewarded", false, true}, ShowOnceCase{"AppOpen", false, false},
+                                           ShowOnceCase{"RewardedDestroyed", true, true},
+                                           ShowOnceCase{"AppOpenDestroyed", true, false}),
+                         testsupport::CaseName());
 
 TEST_F(AdsSdkTest, BannerIsOnScreenOnceLoadedUnlessHidden) {
     install(quick());

@@ -1,4 +1,4 @@
-#include "menu/test_class.h"
+#include "menu/sample_values_record.h"
 
 #include "platform/engine/registry.h"
 

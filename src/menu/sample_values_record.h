@@ -1,5 +1,6 @@
 #pragma once
-// A record of sample values for developer tests; nothing uses it.
+// `TestClass`: a record of sample values that nothing uses. The class keeps the name scene files give
+// it; the file is named for what it holds, so that no tool or reader takes it for a test.
 
 #include <string>
 #include <vector>

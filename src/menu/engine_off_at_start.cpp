@@ -1,4 +1,4 @@
-#include "menu/test_script.h"
+#include "menu/engine_off_at_start.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"

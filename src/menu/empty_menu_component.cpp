@@ -1,4 +1,4 @@
-#include "menu/test_compression.h"
+#include "menu/empty_menu_component.h"
 
 #include "platform/engine/registry.h"
 
