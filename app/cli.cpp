@@ -363,6 +363,8 @@ int runCli(int argc, char** argv) {
     play->add_flag("--fps", playArgs.front.showFps, "Show frames per second in the window's title and on stdout");
     play->add_flag("!--no-vsync", playArgs.front.vsync, "Draw as fast as possible instead of with the display");
     play->add_flag("!--no-shadows", playArgs.front.shadows, "Draw without shadows (faster on software rendering)");
+    playArgs.front.sound = true;
+    play->add_flag("!--no-sound", playArgs.front.sound, "Play the window without sound (no audio device opened)");
 
     RunArgs runArgs;
     auto* run = app.add_subcommand("run", "Load one scene, run it for a while and print the screen");

@@ -1,6 +1,10 @@
 // Scenario commands of the application around the game: saved data, network reachability, the time
 // scale, the background, opened addresses, quitting, and sound.
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "game_session.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -139,6 +143,22 @@ void expectOneShot(ScenarioContext& ctx, const Args& a, const SourceLine& line) 
     if (want) ctx.check(line, n == *want, std::to_string(*want) + " one-shots of " + a[1], std::to_string(n));
 }
 
+/// Renders the next tenth of a second of the mix as it stands (headless this moves the sound on by
+/// that much) and compares its loudest sample with a threshold far below anything a clip plays.
+void expectAudible(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
+    auto want = ctx.boolean(line, a[0]);
+    if (!want) return;
+    engine::AudioMixer& mixer = ctx.engine().audio().mixer();
+    mixer.skip(0);  // settings changed since the last frame take effect without a fade
+    std::vector<float> samples(static_cast<size_t>(mixer.outputRate() / 10));
+    mixer.render(samples.data(), static_cast<int>(samples.size()), 1);
+    float peak = 0;
+    for (float v : samples) peak = std::max(peak, std::fabs(v));
+    const bool audible = peak > 1e-3f;
+    ctx.check(line, audible == *want, "audible " + boolText(*want),
+              audible ? "peak " + std::to_string(peak) : std::string("silent"));
+}
+
 }  // namespace
 
 void registerAppScenarioCommands(ScenarioCommands& commands) {
@@ -158,6 +178,8 @@ void registerAppScenarioCommands(ScenarioCommands& commands) {
         {"expect volume", 1, 2, "expect volume F [TOL]", "the listener volume",
          expectNumber("volume", [](ScenarioContext& c) { return c.engine().audio().listenerVolume(); })},
         {"expect playing", 2, 2, "expect playing PATH true|false", "the first AudioSource on the object", expectPlaying},
+        {"expect audible", 1, 1, "expect audible true|false", "the mix of the next 0.1 s has sound in it",
+         expectAudible},
         {"expect oneshot", 2, 4, "expect oneshot PATH CLIP [count N]", "one-shot sounds played by the object",
          expectOneShot},
     });

@@ -44,6 +44,8 @@ std::string WindowFront::openWindow(GameSession& session) {
     w.renderer.world.shadows = options.shadows;
     w.renderer.textureFolder = (std::filesystem::path(session.options().contentDir) / "textures").string();
     if (std::string err = window_.open(w, session.engine().log()); !err.empty()) return err;
+    if (options.sound)
+        if (std::string err = audio_.open(); !err.empty()) std::cerr << "kickstand: " << err << "; playing without sound\n";
     const std::string& save = session.options().savePath;
     std::error_code ec;
     screenshotFolder_ = !save.empty() && save != ":memory:"
@@ -55,14 +57,18 @@ std::string WindowFront::openWindow(GameSession& session) {
 
 void WindowFront::afterFrame(GameSession& session) {
     engine::Engine& e = session.engine();
-    if (attachedEngine_ != &e) {
-        // A relaunch made a new engine: feed that one.
-        window_.attach(e, screenshotFolder_);
-        attachedEngine_ = &e;
-    }
+    attach(session);  // a relaunch makes a new engine: feed that one
     if (!window_.pollEvents(e)) closed_ = true;
     window_.present(e);
     countFrame();
+}
+
+void WindowFront::attach(GameSession& session) {
+    engine::Engine& e = session.engine();
+    if (attachedEngine_ == &e) return;
+    window_.attach(e, screenshotFolder_);
+    if (audio_.isOpen()) audio_.attach(e.audio().mixerHandle());
+    attachedEngine_ = &e;
 }
 
 void WindowFront::countFrame() {
@@ -81,10 +87,7 @@ void WindowFront::countFrame() {
 
 void WindowFront::play(GameSession& session) {
     engine::Engine& e = session.engine();
-    if (attachedEngine_ != &e) {
-        window_.attach(e, screenshotFolder_);
-        attachedEngine_ = &e;
-    }
+    attach(session);
     // Events for the first frame, then the loop: real time per frame, capped so a stall (a dragged
     // window) does not make the world jump.
     if (!window_.pollEvents(e)) closed_ = true;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/audio_output.h"
 #include "platform/window/game_window.h"
 
 class GameSession;
@@ -16,6 +17,7 @@ struct WindowFrontOptions {
     bool hidden = false;   ///< offscreen runs (scenarios, tests) keep the window off the screen
     bool shadows = true;
     bool showFps = false;  ///< frames per second in the title and once a second on stdout
+    bool sound = false;    ///< play the game's sound through the audio device
 };
 
 class WindowFront {
@@ -36,7 +38,10 @@ private:
     void afterFrame(GameSession& session);
     void countFrame();
 
+    void attach(GameSession& session);
+
     window::GameWindow window_;
+    window::AudioOutput audio_;
     WindowFrontOptions options_;
     const void* attachedEngine_ = nullptr;
     std::string screenshotFolder_;

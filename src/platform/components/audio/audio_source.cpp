@@ -24,6 +24,37 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
+void AudioSource::OnEnable() {
+    audible_ = true;
+    if (voice_.id) engine().audio().mixer().update(voice_.id, voiceParams());
+}
+
+void AudioSource::OnDisable() {
+    audible_ = false;
+    if (voice_.id) engine().audio().mixer().update(voice_.id, voiceParams());
+}
+
+void AudioSource::LateUpdate() {
+    if (!voice_.id) return;
+    AudioMixer& mixer = engine().audio().mixer();
+    if (voiceClip_ && voiceClip_ != clip) {
+        mixer.stop(voice_.id);
+        voiceClip_.reset();
+    }
+    mixer.update(voice_.id, voiceParams());
+}
+
+void AudioSource::OnDestroy() {
+    if (voice_.id) engine().audio().mixer().release(voice_.id);
+}
+
+uint64_t AudioSource::voiceId() {
+    if (!voice_.id) voice_.id = engine().audio().newSourceId();
+    return voice_.id;
+}
+
+VoiceParams AudioSource::voiceParams() const { return {volume, pitch, loop, mute, audible_}; }
+
 void AudioSource::record(const std::string& kind, const AudioClipRef& c) {
     engine().audio().record({gameObject().path(), c ? c->name : "", kind, engine().time().frameCount()});
 }
@@ -35,10 +66,18 @@ void AudioSource::Play() {
     playedBefore_ = 0;
     ++playCount_;
     record("play", clip);
+    AudioMixer& mixer = engine().audio().mixer();
+    if (clip && clip->samples)
+        mixer.play(voiceId(), clip->samples, voiceParams());
+    else if (voice_.id)
+        mixer.stop(voice_.id);
+    voiceClip_ = clip;
 }
 
 void AudioSource::Stop() {
     if (playing_) record("stop", clip);
+    if (voice_.id) engine().audio().mixer().stop(voice_.id);
+    voiceClip_.reset();
     playing_ = false;
     paused_ = false;
 }
@@ -48,6 +87,7 @@ void AudioSource::Pause() {
         paused_ = true;
         playedBefore_ += engine().audio().clock() - startedAt_;
         record("pause", clip);
+        if (voice_.id) engine().audio().mixer().setPaused(voice_.id, true);
     }
 }
 
@@ -56,14 +96,16 @@ void AudioSource::UnPause() {
         paused_ = false;
         startedAt_ = engine().audio().clock();
         record("play", clip);
+        if (voice_.id) engine().audio().mixer().setPaused(voice_.id, false);
     }
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& c, float) {
+void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
     if (!c) return;
     ++oneShotCount_;
     lastOneShot_ = c->name;
     record("oneshot", c);
+    if (c->samples) engine().audio().mixer().playOneShot(voiceId(), c->samples, volumeScale, voiceParams());
 }
 
 bool AudioSource::isPlaying() const {

@@ -1,9 +1,13 @@
 #pragma once
-// A sound source on a scene object.
+// A sound source on a scene object. What it plays is heard through the mixer: its clip (restarted by
+// Play, looping when `loop` is set) and its one-shots over it, at its volume and pitch unless muted.
+// Changing `clip` while it plays stops the sound. A switched-off object or component is silent.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/services/audio_clip.h"
+#include "platform/services/audio_mixer.h"
 #include "platform/engine/component.h"
 
 namespace engine {
@@ -18,6 +22,11 @@ public:
     float pitch = 1.0f;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Hands the settings (volume, pitch, loop, mute) to the mixer once per frame.
+    void LateUpdate() override;
+    void OnDestroy() override;
     void Play();
     void Stop();
     void Pause();
@@ -31,6 +40,19 @@ public:
     const std::string& lastOneShot() const { return lastOneShot_; }
 
 private:
+    /// The source's voices in the mixer; a copied source gets its own (an id is never copied).
+    struct VoiceKey {
+        uint64_t id = 0;
+        VoiceKey() = default;
+        VoiceKey(const VoiceKey&) {}
+        VoiceKey& operator=(const VoiceKey&) { return *this; }
+    };
+    uint64_t voiceId();
+    VoiceParams voiceParams() const;
+    VoiceKey voice_;
+    AudioClipRef voiceClip_;  // what the mixer plays for this source's clip; empty when stopped
+    bool audible_ = false;    // between OnEnable and OnDisable
+
     void record(const std::string& kind, const AudioClipRef& c);
     bool playing_ = false;
     bool paused_ = false;

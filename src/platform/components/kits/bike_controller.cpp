@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/components/audio/audio_source.h"
+#include "platform/components/audio/engine_sound.h"
 #include "platform/engine/engine.h"
 #include "platform/components/kits/bike_dynamics.h"
 #include "platform/components/kits/kinematic_bike_drive.h"
@@ -89,6 +91,7 @@ void BikeController::Update() {
     engineRpm = state.engineRpm;
     sharedEngineRpm = engineRpm;
     sharedRoadSpeed = speed;
+    engine::EngineSound::follow(GetComponent<engine::AudioSource>(), true, engineRpm);
 }
 
 KICKSTAND_COMPONENT(BikeController) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/components/audio/audio_source.h"
+#include "platform/components/audio/engine_sound.h"
 #include "platform/engine/engine.h"
 #include "platform/components/kits/car_dashboard.h"
 #include "platform/components/kits/car_steering_wheel.h"
@@ -29,6 +30,7 @@ void CarController::setEngineRunning(bool running) {
     KinematicCarDrive::readings(handling, forwardVelocity, engineRunning, state);
     engineRpm = state.engineRpm;
     if (CarDashboard* d = dashboard.get()) d->RPM = engineRpm;
+    EngineSound::follow(GetComponent<AudioSource>(), engineRunning, engineRpm);
 }
 
 void CarController::setTouchControls(const std::vector<CarTouchControl*>& controls) {
@@ -150,6 +152,7 @@ void CarController::FixedUpdate() {
         d->KMH = speed;
         d->Gear = static_cast<float>(currentGear);
     }
+    EngineSound::follow(GetComponent<AudioSource>(), engineRunning, engineRpm);
 }
 
 void CarController::OnCollisionEnter(Collision& collision) {

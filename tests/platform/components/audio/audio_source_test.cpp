@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "support/engine_fixture.h"
 
 namespace {
@@ -146,6 +150,109 @@ TEST_F(AudioSourceTest, AnUnknownClipNameGetsADefaultLengthAndKeepsItsIdentity) 
     EXPECT_EQ(eng.audio().clip("new"), a);
     eng.audio().defineClip("new", 3.0f);
     EXPECT_FLOAT_EQ(a->length, 3.0f);
+}
+
+// ---- what the mixer hears
+
+class AudioSourceMixTest : public AudioSourceTest {
+protected:
+    /// Loudest sample of the next 50 ms of the engine's mix, as it stands.
+    float heard() {
+        engine::AudioMixer& m = eng.audio().mixer();
+        m.skip(0);
+        std::vector<float> out(static_cast<size_t>(m.outputRate() / 20));
+        m.render(out.data(), static_cast<int>(out.size()), 1);
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        return peak;
+    }
+    /// A source with a steady sound (the engine's loop).
+    engine::AudioSource& hum() {
+        engine::AudioSource& s = source(2.0f, true);
+        s.clip = eng.audio().defineClip("engineLoop", 2.0f);
+        return s;
+    }
+};
+
+TEST_F(AudioSourceMixTest, ThePlayingClipIsHeardAtTheSourcesSettings) {
+    engine::AudioSource& s = hum();
+    EXPECT_EQ(heard(), 0.0f);
+    s.Play();
+    frames(1);
+    const float full = heard();
+    EXPECT_GT(full, 0.05f);
+    s.mute = true;
+    frames(1);
+    EXPECT_EQ(heard(), 0.0f);
+    s.mute = false;
+    s.volume = 0;
+    frames(1);
+    EXPECT_EQ(heard(), 0.0f);
+    s.volume = 1;
+    frames(1);
+    EXPECT_GT(heard(), 0.05f);
+    eng.audio().setListenerVolume(0);
+    EXPECT_EQ(heard(), 0.0f);
+    eng.audio().setListenerVolume(1);
+    EXPECT_GT(heard(), 0.05f);
+    s.Pause();
+    EXPECT_EQ(heard(), 0.0f);
+    s.UnPause();
+    EXPECT_GT(heard(), 0.05f);
+    s.Stop();
+    EXPECT_EQ(heard(), 0.0f);
+}
+
+TEST_F(AudioSourceMixTest, GivingTheSourceAnotherClipStopsTheSound) {
+    engine::AudioSource& s = hum();
+    s.Play();
+    frames(1);
+    s.clip = eng.audio().defineClip("other", 2.0f);
+    frames(1);
+    EXPECT_EQ(heard(), 0.0f);
+    s.Play();
+    frames(1);
+    EXPECT_GT(heard(), 0.05f);
+}
+
+TEST_F(AudioSourceMixTest, ASwitchedOffObjectIsSilentAndADestroyedOneLetsGo) {
+    engine::AudioSource& s = hum();
+    s.Play();
+    frames(1);
+    s.gameObject().setActive(false);
+    EXPECT_EQ(heard(), 0.0f);
+    s.gameObject().setActive(true);
+    EXPECT_GT(heard(), 0.05f);
+    eng.destroy(&s.gameObject());
+    frames(1);
+    EXPECT_EQ(heard(), 0.0f);
+    EXPECT_EQ(eng.audio().mixer().voiceCount(), 0u);
+}
+
+TEST_F(AudioSourceMixTest, OneShotsAndClipsEndInTheMixWithTheGamesTime) {
+    engine::AudioSource& s = source(0.5f, false);
+    s.Play();
+    s.PlayOneShot(eng.audio().defineClip("horn", 1.0f));
+    frames(1, kDt);
+    EXPECT_EQ(eng.audio().mixer().voiceCount(), 2u);
+    frames(2, kDt);
+    EXPECT_EQ(eng.audio().mixer().voiceCount(), 1u) << "the clip ended after 0.5 s";
+    frames(2, kDt);
+    EXPECT_EQ(eng.audio().mixer().voiceCount(), 0u) << "the horn after 1 s";
+}
+
+TEST_F(AudioSourceMixTest, ACopiedSourcePlaysOnItsOwn) {
+    engine::AudioSource& s = hum();
+    s.Play();
+    engine::GameObject* copy = eng.instantiate(&s.gameObject());
+    ASSERT_NE(copy, nullptr);
+    engine::AudioSource* c = copy->getComponent<engine::AudioSource>();
+    c->Play();
+    s.Stop();
+    frames(1);
+    EXPECT_GT(heard(), 0.05f) << "stopping the original left the copy playing";
+    c->Stop();
+    EXPECT_EQ(heard(), 0.0f);
 }
 
 }  // namespace

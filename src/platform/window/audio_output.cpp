@@ -1,0 +1,89 @@
+#include "platform/window/audio_output.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/services/audio_mixer.h"
+
+namespace window {
+
+AudioOutput::~AudioOutput() { close(); }
+
+std::string AudioOutput::open() {
+    if (device_) return "";
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio device: ") + SDL_GetError();
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;  // about 21 ms a pull
+    want.callback = &AudioOutput::pull;
+    want.userdata = this;
+    SDL_AudioSpec got{};
+    // The format stays float (SDL converts if the card wants another); rate and channels may differ.
+    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
+                                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (dev == 0) {
+        std::string err = std::string("no audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return err;
+    }
+    device_ = dev;
+    rate_ = got.freq;
+    channels_ = got.channels;
+    {
+        std::lock_guard lock(mutex_);
+        if (mixer_) {
+            mixer_->setOutputRate(rate_);
+            mixer_->setPulled(true);
+        }
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return "";
+}
+
+void AudioOutput::close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);  // returns once the audio thread has stopped
+    device_ = 0;
+    rate_ = channels_ = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (mixer_) mixer_->setPulled(false);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::attach(std::shared_ptr<engine::AudioMixer> mixer) {
+    std::shared_ptr<engine::AudioMixer> old;
+    {
+        std::lock_guard lock(mutex_);
+        if (mixer == mixer_) return;
+        old = std::move(mixer_);
+        mixer_ = std::move(mixer);
+        if (mixer_ && device_) {
+            mixer_->setOutputRate(rate_);
+            mixer_->setPulled(true);
+        }
+    }
+    if (old) old->setPulled(false);
+}
+
+void AudioOutput::pull(void* self, unsigned char* stream, int bytes) {
+    auto* out = static_cast<AudioOutput*>(self);
+    const int channels = out->channels_ > 0 ? out->channels_ : 1;
+    const int frames = bytes / static_cast<int>(sizeof(float) * channels);
+    std::shared_ptr<engine::AudioMixer> mixer;
+    {
+        std::lock_guard lock(out->mutex_);
+        mixer = out->mixer_;
+    }
+    if (mixer)
+        mixer->render(reinterpret_cast<float*>(stream), frames, channels);
+    else
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+    out->frames_.fetch_add(frames);
+}
+
+}  // namespace window
