@@ -89,8 +89,8 @@ TEST(AudioOutputTest, TheDiskDriverWritesWhatTheMixerMade) {
         ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
         ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
         window::AudioOutput out;
+        out.attach(humming());  // before the device starts, so every pull comes from the mixer
         ASSERT_EQ(out.open(), "");
-        out.attach(humming());
         ASSERT_TRUE(pulled(out, 8192));
         out.close();
     }
