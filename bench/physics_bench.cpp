@@ -1,10 +1,13 @@
 // The physics step of a level through our layer against the same world stepped with Bullet directly,
 // the cost of trigger volumes, and a headless ride of level 1.
 //
-// The world: 300 static track pieces on a grid, 50 loose dynamic boxes resting on the ground, a bike
-// (compound body of three parts, two suspension rays a step). "Bare" builds the same pieces with
-// Bullet's own types and does the same work a step: two ray casts and their forces, one
-// stepSimulation, a walk over the manifolds for contacts at distance <= 0.
+// The world, built alike on both sides: the flat mesh ground of tests/fixtures/physics/bike_flat.json,
+// 300 static track pieces on a grid, 50 loose dynamic boxes resting on the ground (asleep once settled,
+// as loose boxes are), and the bike: a compound body of frame, rider and head on two suspension rays,
+// held upright, coasting down a free lane at 8 m/s and put back at the start every 1000 steps. "Bare"
+// builds the same shapes with Bullet's own types and does the least a game needs a step: two ray casts
+// and their spring forces, one stepSimulation, and a walk over the manifolds for the pairs touching at
+// distance <= 0. Ours does all a level gets: pose sync, wheels, the step, write-back, events.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -17,9 +20,11 @@
 
 #include "core/game_components.h"
 #include "platform/components/kits/bike_controller.h"
+#include "platform/components/kits/bike_dynamics.h"
 #include "platform/components/physics/box_collider.h"
 #include "platform/components/physics/physics_world.h"
 #include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/wheel_collider.h"
 #include "platform/components/platform_components.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
@@ -38,46 +43,86 @@ using engine::Vector3;
 constexpr float kStep = 0.02f;
 constexpr int kStatics = 300;
 constexpr int kLoose = 50;
+constexpr int kLap = 1000;  // steps before the bike is put back at the start
+const Vector3 kBikeStart{1.75f, 0.05f, -20.0f};  // the lane between the crate and piece columns
+constexpr float kBikeSpeed = 8.0f;
 
 Vector3 staticAt(int i) { return {-60.0f + 8.0f * static_cast<float>(i % 15), 0.5f, 8.0f * static_cast<float>(i / 15)}; }
-Vector3 looseAt(int i) { return {-20.0f + 4.0f * static_cast<float>(i % 10), 0.5f, 40.0f + 4.0f * static_cast<float>(i / 10)}; }
+Vector3 looseAt(int i) { return {-20.0f + 4.0f * static_cast<float>(i % 10), 0.5f, 42.0f + 4.0f * static_cast<float>(i / 10)}; }
 Vector3 triggerAt(int i) { return {-200.0f + 13.0f * static_cast<float>(i % 40), 1.0f, -100.0f + 13.0f * static_cast<float>(i / 40)}; }
+/// Trigger `i` of a world where `overlapping` of them stand on the crates.
+Vector3 zoneAt(int i, int overlapping) { return i < overlapping ? looseAt(i % kLoose) : triggerAt(i); }
+Vector3 zoneSize(int i, int overlapping) { return i < overlapping ? Vector3{1.5f, 2, 1.5f} : Vector3{4, 2, 4}; }
 
 // ---------------------------------------------------------------- through our layer
+
+/// What a level script on a zone does: it listens to the bodies passing.
+class ZoneListener : public engine::Component {
+public:
+    int events = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++events; }
+    void OnTriggerStay(engine::Collider&) override { ++events; }
+    void OnTriggerExit(engine::Collider&) override { ++events; }
+};
 
 struct OurLevel {
     engine::Engine e;
     engine::PhysicsWorld& world = engine::PhysicsWorld::of(e);
-    explicit OurLevel(int triggers) {
+    engine::Rigidbody* bike = nullptr;
+    int steps = 0;
+    OurLevel(int triggers, int overlapping) {
         std::string err = e.loadSceneNow(std::string(KICKSTAND_CONTENT_DIR) + "/../tests/fixtures/physics/bike_flat.json", 1);
         if (!err.empty()) throw std::runtime_error(err);
         for (int i = 0; i < kStatics; ++i) add("Piece", staticAt(i), {2, 1, 2}, false, false);
         for (int i = 0; i < kLoose; ++i) add("Crate", looseAt(i), {1, 1, 1}, true, false);
-        for (int i = 0; i < triggers; ++i) add("Zone", triggerAt(i), {4, 2, 4}, false, true);
-        BikeDriveInput in;
-        in.throttle = 0.6f;
-        in.steer = 0.2f;
-        e.find("Bike")->getComponent<BikeController>()->ride(in, 1e6f);
-        for (int i = 0; i < 100; ++i) e.frame(kStep);  // settled, the bike rolling
+        for (int i = 0; i < triggers; ++i)
+            add("Zone", zoneAt(i, overlapping), zoneSize(i, overlapping), false, true)->addComponent<ZoneListener>();
+        engine::GameObject* b = e.find("Bike");
+        // No rider and no balance: the bike coasts, held upright by its body's constraints.
+        b->getComponent<BikeController>()->setEnabled(false);
+        b->getComponent<BikeDynamics>()->setEnabled(false);
+        bike = b->getComponent<engine::Rigidbody>();
+        bike->freezeRotationX = bike->freezeRotationZ = true;
+        bike->applySettings();
+        e.frame(kStep);  // everything awake and started
+        restart();
+        for (int i = 0; i < 150; ++i) step();  // settled: the crates asleep, the bike rolling
     }
-    void add(const char* name, Vector3 at, Vector3 size, bool dynamic, bool trigger) {
+    engine::GameObject* add(const char* name, Vector3 at, Vector3 size, bool dynamic, bool trigger) {
         engine::GameObject* go = e.createObject(name);
         go->transform().setPosition(at);
-        // Bullet's own sleeping thresholds, as the bare world has them.
-        if (dynamic) go->addComponent<engine::Rigidbody>()->sleepThreshold = 0.8f;
+        if (dynamic) {
+            auto* body = go->addComponent<engine::Rigidbody>();
+            body->sleepThreshold = 0.8f;  // Bullet's own sleeping threshold, as the bare world has it
+            body->applySettings();
+        }
         auto* box = go->addComponent<engine::BoxCollider>();
         box->size = size;
         box->isTrigger = trigger;
         box->refresh();
+        return go;
+    }
+    void restart() {
+        bike->transform().setPosition(kBikeStart);
+        bike->transform().setRotation(engine::Quaternion::identity());
+        bike->setVelocity({0, 0, kBikeSpeed});
+        bike->setAngularVelocity({0, 0, 0});
+    }
+    void step() {
+        if (++steps % kLap == 0) restart();
+        world.step(kStep);  // one fixed step of the world, callbacks included
     }
 };
 
 void BM_LevelStep_OurLayer(benchmark::State& state) {
-    OurLevel level(static_cast<int>(state.range(0)));
-    for (auto _ : state) level.world.step(kStep);  // one fixed step of the world, callbacks included
+    OurLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) level.step();
     state.counters["overlaps"] = level.world.counts().touchingPairs;
+    int awake = 0;
+    for (engine::Rigidbody* b : level.e.findObjectsOfType<engine::Rigidbody>()) awake += b->isSleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
+    state.counters["bikeZ"] = level.bike->transform().position().z;
 }
-BENCHMARK(BM_LevelStep_OurLayer)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------- bare Bullet
 
@@ -89,17 +134,26 @@ struct BareLevel {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
+    btTriangleMesh groundMesh;
     btRigidBody* bike = nullptr;
     std::unique_ptr<btCompoundShape> bikeShape;
+    float compression[2] = {0, 0};
     int touching = 0;
+    int steps = 0;
 
-    explicit BareLevel(int triggers) {
+    BareLevel(int triggers, int overlapping) {
         world.setGravity({0, -9.81f, 0});
         world.setForceUpdateAllAabbs(false);
-        addBox({0, -0.5f, 100}, {30, 0.5f, 200}, 0, false);
+        // The fixture's ground: two triangles, 60 m by 400 m, centred at z = 100.
+        groundMesh.addTriangle({-30, 0, -200}, {30, 0, 200}, {30, 0, -200});
+        groundMesh.addTriangle({-30, 0, -200}, {-30, 0, 200}, {30, 0, 200});
+        auto ground = std::make_unique<btBvhTriangleMeshShape>(&groundMesh, true);
+        addBody(ground.get(), {0, 0, 100}, 0, false, 0.9f);
+        shapes.push_back(std::move(ground));
         for (int i = 0; i < kStatics; ++i) addBox(bt(staticAt(i)), {1, 0.5f, 1}, 0, false);
         for (int i = 0; i < kLoose; ++i) addBox(bt(looseAt(i)), {0.5f, 0.5f, 0.5f}, 1, false);
-        for (int i = 0; i < triggers; ++i) addBox(bt(triggerAt(i)), {2, 1, 2}, 0, true);
+        for (int i = 0; i < triggers; ++i) addBox(bt(zoneAt(i, overlapping)), bt(zoneSize(i, overlapping)) * 0.5f, 0, true);
+        // The bike: the parts relative to its centre of mass, 0.5 m above the object's origin.
         bikeShape = std::make_unique<btCompoundShape>();
         auto frame = std::make_unique<btBoxShape>(btVector3(0.175f, 0.25f, 0.75f));
         auto rider = std::make_unique<btCapsuleShape>(0.2f, 0.4f);
@@ -113,36 +167,65 @@ struct BareLevel {
         btVector3 inertia;
         bikeShape->calculateLocalInertia(180, inertia);
         auto body = std::make_unique<btRigidBody>(180, nullptr, bikeShape.get(), inertia);
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, 0.55f, 0}));
         body->setActivationState(DISABLE_DEACTIVATION);
-        body->setLinearVelocity({1, 0, 8});
+        body->setAngularFactor({0, 1, 0});
+        body->setDamping(damping(0.02f), damping(0.8f));
+        body->setFriction(0.5f);
         world.addRigidBody(body.get());
         bike = body.get();
         objects.push_back(std::move(body));
-        for (int i = 0; i < 100; ++i) step();
+        restart();
+        for (int i = 0; i < 150; ++i) step();
     }
     static btVector3 bt(const Vector3& v) { return {v.x, v.y, v.z}; }
-    void addBox(const btVector3& at, const btVector3& half, float mass, bool trigger) {
-        auto shape = std::make_unique<btBoxShape>(half);
+    /// Drag per second as Bullet's damping at this step (the conversion our layer makes).
+    static float damping(float drag) { return 1.0f - std::pow(1.0f + drag * kStep, -1.0f / kStep); }
+    void addBody(btCollisionShape* shape, const btVector3& at, float mass, bool trigger, float friction) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        auto body = std::make_unique<btRigidBody>(mass, nullptr, shape.get(), inertia);
+        auto body = std::make_unique<btRigidBody>(mass, nullptr, shape, inertia);
         body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        body->setFriction(friction);
+        if (mass > 0) {
+            // As our layer's defaults give the crates: angular drag 0.05, both sleeping thresholds 0.8.
+            body->setDamping(0, damping(0.05f));
+            body->setSleepingThresholds(0.8f, 0.8f);
+        }
         if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         world.addRigidBody(body.get());
-        shapes.push_back(std::move(shape));
         objects.push_back(std::move(body));
     }
+    void addBox(const btVector3& at, const btVector3& half, float mass, bool trigger) {
+        auto shape = std::make_unique<btBoxShape>(half);
+        addBody(shape.get(), at, mass, trigger, 0.6f);
+        shapes.push_back(std::move(shape));
+    }
+    void restart() {
+        bike->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(kBikeStart) + btVector3(0, 0.5f, 0)));
+        bike->setInterpolationWorldTransform(bike->getWorldTransform());
+        bike->setLinearVelocity({0, 0, kBikeSpeed});
+        bike->setAngularVelocity({0, 0, 0});
+        world.updateSingleAabb(bike);
+    }
     void step() {
-        // Two suspension rays and their spring forces, as the wheels do.
-        for (float z : {0.72f, -0.72f}) {
-            const btVector3 anchor = bike->getWorldTransform() * btVector3(0, -0.15f, z);
-            const btVector3 down = anchor - bike->getWorldTransform().getBasis() * btVector3(0, 0.53f, 0);
+        if (++steps % kLap == 0) restart();
+        // The two suspension rays: spring and damper as the wheels have them, and rolling resistance.
+        for (int w = 0; w < 2; ++w) {
+            const btTransform& pose = bike->getWorldTransform();
+            const btVector3 anchor = pose * btVector3(0, -0.15f, w == 0 ? 0.72f : -0.72f);
+            const btVector3 down = anchor - pose.getBasis() * btVector3(0, 0.53f, 0);
             btCollisionWorld::ClosestRayResultCallback ray(anchor, down);
             world.rayTest(anchor, down, ray);
-            if (ray.hasHit())
-                bike->applyForce({0, 22000 * (1 - ray.m_closestHitFraction) * 0.53f, 300},
-                                 anchor - bike->getCenterOfMassPosition());
+            if (!ray.hasHit()) {
+                compression[w] = 0;
+                continue;
+            }
+            const float c = std::min(0.2f, 0.53f * (1 - ray.m_closestHitFraction));
+            const float load = std::max(0.0f, 22000 * (c - 0.1f) + 1200 * (c - compression[w]) / kStep);
+            compression[w] = c;
+            const btVector3 rel = anchor - bike->getCenterOfMassPosition();
+            const float roll = bike->getVelocityInLocalPoint(rel).z();
+            bike->applyForce({0, load, roll > 0 ? -0.015f * load : 0.015f * load}, rel);
         }
         world.stepSimulation(kStep, 0, kStep);
         touching = 0;
@@ -161,27 +244,28 @@ struct BareLevel {
 };
 
 void BM_LevelStep_BareBullet(benchmark::State& state) {
-    BareLevel level(static_cast<int>(state.range(0)));
+    BareLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) level.step();
     state.counters["overlaps"] = level.touching;
+    int awake = 0;
+    for (auto& o : level.objects)
+        if (auto* b = btRigidBody::upcast(o.get()); b && !b->isStaticObject() && b->isActive()) ++awake;
+    state.counters["awake"] = awake;
+    state.counters["bikeZ"] = level.bike->getCenterOfMassPosition().z();
 }
-BENCHMARK(BM_LevelStep_BareBullet)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Arguments: trigger volumes, and how many of them stand on the crates (overlapping). The two sides
+// are registered in turn so that each pair runs side by side.
+void levelArgs(benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); }
+BENCHMARK(BM_LevelStep_OurLayer)->Args({0, 0})->Apply(levelArgs);
+BENCHMARK(BM_LevelStep_BareBullet)->Args({0, 0})->Apply(levelArgs);
+BENCHMARK(BM_LevelStep_OurLayer)->Args({1000, 0})->Apply(levelArgs);
+BENCHMARK(BM_LevelStep_BareBullet)->Args({1000, 0})->Apply(levelArgs);
 
 // ---------------------------------------------------------------- triggers: cost follows the overlaps
 
-/// 1000 trigger volumes; `range(0)` of them sit where the loose boxes rest (so they overlap).
-void BM_TriggersByOverlap(benchmark::State& state) {
-    OurLevel level(0);
-    const int overlapping = static_cast<int>(state.range(0));
-    for (int i = 0; i < 1000; ++i) {
-        const Vector3 at = i < overlapping ? looseAt(i % kLoose) : triggerAt(i);
-        level.add("Zone", at, {1.5f, 2, 1.5f}, false, true);
-    }
-    for (int i = 0; i < 5; ++i) level.e.frame(kStep);
-    for (auto _ : state) level.e.frame(kStep);
-    state.counters["overlaps"] = level.world.counts().touchingPairs;
-}
-BENCHMARK(BM_TriggersByOverlap)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+// 1000 or 4000 trigger volumes, 0, 50 or 200 of them on the crates (a listener on each).
+BENCHMARK(BM_LevelStep_OurLayer)->Args({4000, 0})->Args({1000, 50})->Args({1000, 200})->Apply(levelArgs);
 
 // ---------------------------------------------------------------- a headless ride of level 1
 

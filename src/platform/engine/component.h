@@ -25,11 +25,14 @@ class PreferenceStore;
 struct Collision;
 struct ClassInfo;
 
-/// Which per-frame callbacks a class overrides, so the engine only calls those.
+/// Which per-frame callbacks a class overrides, so the engine only calls those (and the physics world
+/// delivers contact events only to the components that take them).
 inline constexpr uint8_t kPhaseUpdate = 1;
 inline constexpr uint8_t kPhaseLateUpdate = 2;
 inline constexpr uint8_t kPhaseFixedUpdate = 4;
 inline constexpr uint8_t kPhaseGui = 8;
+inline constexpr uint8_t kPhaseTrigger = 16;    // any of OnTriggerEnter/Stay/Exit
+inline constexpr uint8_t kPhaseCollision = 32;  // any of OnCollisionEnter/Stay/Exit
 
 // Layout: the flags the frame loop tests for every component sit right after the vtable pointer, so
 // the per-frame check and the virtual call read the same cache line (see bench/engine_frame_bench.cpp).
@@ -78,6 +81,8 @@ public:
     /// Started and active and enabled: receives Update, LateUpdate, FixedUpdate and OnGUI.
     bool isTicking() const { return ticking_; }
     bool isDestroyed() const { return destroyed_; }
+    /// Whether the class overrides any callback of `bits` (the kPhase bits).
+    bool overrides(uint8_t bits) const { return (phases_ & bits) != 0; }
 
     // ---- timed invocation by name, on scaled time (nothing fires at time scale 0) ----
     /// Calls the registered operation `name` (no argument) once after `delaySeconds`.
@@ -164,6 +169,16 @@ constexpr uint8_t phasesOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= kPhaseLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= kPhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) p |= kPhaseGui;
+    using OnTrigger = void (Component::*)(Collider&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
+        p |= kPhaseTrigger;
+    using OnCollision = void (Component::*)(Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>)
+        p |= kPhaseCollision;
     return p;
 }
 const ClassInfo* classInfoFor(const std::type_info& t);

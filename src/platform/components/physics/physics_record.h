@@ -33,9 +33,8 @@ inline Quaternion ours(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w
 inline bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 inline bool finite(const btTransform& t) {
-    const btQuaternion q = t.getRotation();
-    return finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
-           std::isfinite(q.w());
+    const btMatrix3x3& m = t.getBasis();
+    return finite(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);
 }
 
 enum class Kind { Static, Body, Follower };
@@ -55,13 +54,12 @@ struct Record {
     bool trigger = false;
     int layer = 0;
     bool shapeDirty = false;
-    // Static: the object's local pose when last synced (a change moves the collider).
-    Vector3 lp, ls;
-    Quaternion lr;
-    Transform* parent = nullptr;
-    // Body: the object pose written after the last step (anything else is a teleport by gameplay).
+    int staticSlot = -1;  // Static: index of its pose in the world's static array
+    // Body: the object pose written after the last step (anything else is a teleport by gameplay), and
+    // the body pose it came from (an unchanged pose needs no write).
     Vector3 writtenPos;
     Quaternion writtenRot;
+    btTransform writtenFrom = btTransform::getIdentity();
     bool written = false;
     std::optional<Vector3> movePos;
     std::optional<Quaternion> moveRot;
@@ -69,6 +67,7 @@ struct Record {
     float dampingFor[3] = {-1, -1, -1};  // drag, angular drag and step the damping was computed for
     std::vector<WheelCollider*> wheels;
     bool warnedMesh = false;
+    bool wasActive = false;  // Body: awake when the step began
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object3d.get()); }
     PhysicsCollider* colliderAt(int index) const {

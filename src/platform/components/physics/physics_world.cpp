@@ -75,14 +75,40 @@ struct TouchState {
     bool entered = false;  // the enter was delivered (an exit is owed)
 };
 
-struct PendingEvent {
+/// A pair touching in this step, from the manifolds. Its contact points are a range of the step's pool.
+struct Touch {
+    PairKey key;
+    uint32_t order = 0;  // first seen: the first manifold's point gives the normal and velocity
+    PhysicsCollider* a = nullptr;  // lower id
+    PhysicsCollider* b = nullptr;
+    bool trigger = false;
+    uint32_t first = 0, count = 0;  // contact points, seen from a
+    btVector3 normal{0, 0, 0}, impulse{0, 0, 0}, relVel{0, 0, 0};
+};
+
+/// An event of the step in delivery order. Enter and stay name their pair in `now`; an exit names a
+/// state that left `touching` (in `ended`), or is a late exit of a collider that left during the callbacks.
+struct StepEvent {
     PairKey key;
     int phase = 0;  // 0 enter, 1 stay, 2 exit
-    bool trigger = false;
-    std::shared_ptr<Component> a, b;
-    // Collision details, seen from a.
-    std::vector<Collision::Contact> contacts;
-    btVector3 normal{0, 0, 0}, impulse{0, 0, 0}, relVel{0, 0, 0};
+    uint32_t index = 0;
+};
+
+/// A wheel on the ground in this step: what the tyre forces need.
+struct WheelContact {
+    WheelCollider* w;
+    float load;
+    btVector3 point, normal, up;
+};
+
+/// A static collider's pose as last synced: a change of the object's local pose, parent or layer moves it.
+struct StaticSlot {
+    Record* record = nullptr;
+    const Transform* transform = nullptr;
+    Vector3 lp, ls;
+    Quaternion lr;
+    const Transform* parent = nullptr;
+    int layer = 0;
 };
 
 struct PhysicsWorld::Impl {
@@ -95,32 +121,52 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
-    std::vector<std::unique_ptr<Record>> records;  // creation order: the order bodies are hashed in
+    std::vector<std::unique_ptr<Record>> records;  // every record, in creation order
+    // The records by kind, so a step touches only what may have moved: bodies in creation order (the
+    // order they are hashed in), followers, and the static colliders' poses in one compact array.
+    std::vector<Record*> bodies;
+    std::vector<Record*> followers;
+    std::vector<StaticSlot> statics;
     std::vector<PhysicsCollider*> pendingColliders;
     std::vector<WheelCollider*> wheels;  // attached or pending, in the order they joined
+    bool shapesDirty = false;  // some body's compound needs rebuilding
     uint32_t matrix[32];
     uint64_t nextId = 1;
     int64_t steps = 0;
     std::vector<TouchState> touching;  // sorted by key
     bool dispatching = false;
-    std::vector<PendingEvent> lateExits;  // exits of colliders that left during the callbacks
+    std::vector<TouchState> lateExits;  // pairs of colliders that left during the callbacks
+    // Buffers of one step, kept to spare the allocations.
+    std::vector<Touch> now;
+    std::vector<Collision::Contact> points;
+    std::vector<TouchState> nextTouching, ended;
+    std::vector<StepEvent> events;
+    std::vector<WheelContact> wheelContacts;
 
     // ---- helpers ----
     Record* bodyRecord(Rigidbody& b) { return static_cast<Record*>(b.slot_); }
+    Record& addRecord(std::unique_ptr<Record> rec);
     void removeRecord(Record* r);
     void addToWorld(Record& r);
+    void wakeTouching(btCollisionObject* o);
     void syncStructure();
     void attach(PhysicsCollider& c);
     void attachWheel(WheelCollider& w);
     void rebuildBody(Record& r);
     std::unique_ptr<btCollisionShape> makeShape(PhysicsCollider& c, const Vector3& scale, Record& r);
     void syncPoses(bool stepping);
+    bool syncStatics();
     void updateWheels(float dt);
     void writeBack();
     void collectAndDispatch();
-    void deliver(PendingEvent& ev);
-    void deliverSide(PhysicsCollider& self, PhysicsCollider& other, const PendingEvent& ev, bool sideA);
+    void collectTouches();
+    void deliverTouch(const StepEvent& ev);
+    void deliverExit(const TouchState& s);
+    void deliverSide(PhysicsCollider& self, PhysicsCollider& other, int phase, bool trigger, const Touch* touch,
+                     bool sideA);
     void endPairsOf(PhysicsCollider& c);
+    /// The objects a collider's events go to: its own, and the body's when it is a part of one.
+    static std::pair<GameObject*, GameObject*> receiversOf(const PhysicsCollider& c);
     void applyBodySettings(Record& r);
     uint32_t bit(int layer) const { return 1u << (layer & 31); }
 };
@@ -257,7 +303,7 @@ void PhysicsWorld::colliderDisabled(PhysicsCollider& c) {
     c.child_ = -1;
     if (r->kind == Kind::Body) {
         std::erase(r->colliders, &c);
-        r->shapeDirty = true;
+        r->shapeDirty = m.shapesDirty = true;
     } else {
         m.removeRecord(r);
     }
@@ -295,11 +341,12 @@ void PhysicsWorld::bodyEnabled(Rigidbody& b) {
     r.lastGood = pose;
     r.writtenPos = t.position();
     r.writtenRot = t.rotation();
+    r.writtenFrom = pose;
     r.written = true;
     b.slot_ = &r;
     b.prevPosition_ = b.lastPosition_ = t.position();
     b.prevRotation_ = b.lastRotation_ = t.rotation();
-    m.records.push_back(std::move(rec));
+    m.addRecord(std::move(rec));
     m.addToWorld(r);
     m.applyBodySettings(r);
     if (!kinematic) {
@@ -323,7 +370,7 @@ void PhysicsWorld::bodyEnabled(Rigidbody& b) {
             w->body_ = nullptr;
             w->pending_ = true;
         }
-    r.shapeDirty = true;
+    r.shapeDirty = m.shapesDirty = true;
 }
 
 void PhysicsWorld::bodyDisabled(Rigidbody& b) {
@@ -336,8 +383,8 @@ void PhysicsWorld::bodyDisabled(Rigidbody& b) {
     }
     // Followers (trigger parts) go with the body.
     std::vector<PhysicsCollider*> followers;
-    for (auto& o : m.records)
-        if (o->kind == Kind::Follower && o->bodyRecord == r) followers.push_back(o->colliders.front());
+    for (Record* o : m.followers)
+        if (o->bodyRecord == r) followers.push_back(o->colliders.front());
     for (PhysicsCollider* c : followers) {
         colliderDisabled(*c);
         if (c->isActiveAndEnabled()) colliderEnabled(*c);
@@ -404,13 +451,48 @@ void PhysicsWorld::Impl::addToWorld(Record& r) {
         world->addCollisionObject(r.object3d.get(), -1, -1);
 }
 
+Record& PhysicsWorld::Impl::addRecord(std::unique_ptr<Record> rec) {
+    Record& r = *rec;
+    records.push_back(std::move(rec));
+    if (r.kind == Kind::Body) bodies.push_back(&r);
+    if (r.kind == Kind::Follower) followers.push_back(&r);
+    if (r.kind == Kind::Static) {
+        const Transform& t = r.object->transform();
+        r.staticSlot = static_cast<int>(statics.size());
+        statics.push_back({&r, &t, t.localPosition, t.localScale, t.localRotation, t.parent(), r.layer});
+    }
+    return r;
+}
+
 void PhysicsWorld::Impl::removeRecord(Record* r) {
+    // What rested on a solid that leaves falls again.
+    if (r->object3d->hasContactResponse()) wakeTouching(r->object3d.get());
     world->removeCollisionObject(r->object3d.get());
     for (PhysicsCollider* c : r->colliders) {
         c->slot_ = nullptr;
         c->child_ = -1;
     }
+    if (r->kind == Kind::Body) std::erase(bodies, r);
+    if (r->kind == Kind::Follower) std::erase(followers, r);
+    if (r->kind == Kind::Static) {
+        const auto slot = static_cast<size_t>(r->staticSlot);
+        if (slot + 1 < statics.size()) {
+            statics[slot] = statics.back();
+            statics[slot].record->staticSlot = static_cast<int>(slot);
+        }
+        statics.pop_back();
+    }
     std::erase_if(records, [r](const std::unique_ptr<Record>& p) { return p.get() == r; });
+}
+
+void PhysicsWorld::Impl::wakeTouching(btCollisionObject* o) {
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = mf->getBody0() == o ? mf->getBody1() : mf->getBody1() == o ? mf->getBody0() : nullptr;
+        if (!other) continue;
+        if (auto* rb = const_cast<btRigidBody*>(btRigidBody::upcast(other)); rb && !rb->isStaticOrKinematicObject())
+            rb->activate(true);
+    }
 }
 
 // ---------------------------------------------------------------- structure sync
@@ -427,8 +509,11 @@ void PhysicsWorld::Impl::syncStructure() {
     }
     for (WheelCollider* w : wheels)
         if (w->pending_) attachWheel(*w);
-    for (auto& r : records)
-        if (r->shapeDirty) rebuildBody(*r);
+    if (shapesDirty) {
+        shapesDirty = false;
+        for (Record* r : bodies)
+            if (r->shapeDirty) rebuildBody(*r);
+    }
 }
 
 void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
@@ -445,7 +530,7 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
         c.slot_ = owner;
         c.id_ = nextId++;
         owner->colliders.push_back(&c);
-        owner->shapeDirty = true;
+        owner->shapeDirty = shapesDirty = true;
         return;
     }
     auto rec = std::make_unique<Record>();
@@ -499,13 +584,9 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
     }
     obj->setCollisionFlags(flags);
     r.object3d = std::move(obj);
-    r.lp = t.localPosition;
-    r.lr = t.localRotation;
-    r.ls = t.localScale;
-    r.parent = t.parent();
     c.slot_ = &r;
     c.id_ = nextId++;
-    records.push_back(std::move(rec));
+    addRecord(std::move(rec));
     addToWorld(r);
 }
 
@@ -661,40 +742,18 @@ void PhysicsWorld::Impl::applyBodySettings(Record& r) {
 
 void PhysicsWorld::Impl::syncPoses(bool stepping) {
     const float dt = engine.time().fixedDeltaTime;
-    for (auto& rp : records) {
+    while (syncStatics()) {
+    }
+    for (Record* rp : bodies) {
         Record& r = *rp;
-        if (r.object->layer != r.layer && r.kind != Kind::Follower) {
+        if (r.object->layer != r.layer) {
             // A new layer: pairs found under the old one are looked at again.
             r.layer = r.object->layer;
             if (r.object3d->getBroadphaseHandle())
                 world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
-            for (auto& f : records)
-                if (f->kind == Kind::Follower && f->bodyRecord == &r) f->layer = r.layer;
+            for (Record* f : followers)
+                if (f->bodyRecord == &r) f->layer = r.layer;
         }
-        if (r.kind == Kind::Static) {
-            const Transform& t = r.object->transform();
-            if (t.localPosition == r.lp && t.localRotation == r.lr && t.localScale == r.ls && t.parent() == r.parent)
-                continue;
-            r.lp = t.localPosition;
-            r.lr = t.localRotation;
-            r.parent = t.parent();
-            if (t.localScale != r.ls) {
-                r.ls = t.localScale;
-                PhysicsCollider* c = r.colliders.front();
-                // A new size needs a new shape: leave and join again (the pair goes on under its id).
-                const uint64_t id = c->id_;
-                world->removeCollisionObject(r.object3d.get());
-                c->slot_ = nullptr;
-                std::erase_if(records, [&r](const std::unique_ptr<Record>& p) { return p.get() == &r; });
-                attach(*c);
-                c->id_ = id;
-                return syncPoses(stepping);
-            }
-            r.object3d->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
-            world->updateSingleAabb(r.object3d.get());
-            continue;
-        }
-        if (r.kind != Kind::Body) continue;
         Rigidbody& rb = *r.body;
         btRigidBody* body = r.rigid();
         if (stepping && !rb.isKinematic) {
@@ -736,9 +795,8 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
             r.writtenRot = rot;
         }
     }
-    for (auto& rp : records) {
+    for (Record* rp : followers) {
         Record& r = *rp;
-        if (r.kind != Kind::Follower) continue;
         btTransform pose = r.bodyRecord->object3d->getWorldTransform() * r.followLocal;
         if (r.bodyRecord->body->isKinematic && r.bodyRecord->motion) {
             btTransform target;
@@ -748,6 +806,50 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
         r.object3d->setWorldTransform(pose);
         if (!stepping) world->updateSingleAabb(r.object3d.get());
     }
+}
+
+bool PhysicsWorld::Impl::syncStatics() {
+    // The transforms lie all over the heap: ask for them a few slots ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = statics.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            // The object's layer sits just before its transform; the local pose and parent in it.
+            const char* ahead = reinterpret_cast<const char*>(statics[i + kAhead].transform);
+            __builtin_prefetch(ahead - 16);
+            __builtin_prefetch(ahead + 48);
+        }
+        StaticSlot& s = statics[i];
+        const Transform& t = *s.transform;
+        const int layer = t.gameObject().layer;
+        if (t.localPosition == s.lp && t.localRotation == s.lr && t.localScale == s.ls && t.parent() == s.parent &&
+            layer == s.layer)
+            continue;
+        Record& r = *s.record;
+        if (layer != s.layer) {
+            // A new layer: pairs found under the old one are looked at again.
+            s.layer = r.layer = layer;
+            if (r.object3d->getBroadphaseHandle())
+                world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
+        }
+        if (t.localScale != s.ls) {
+            // A new size needs a new shape: leave and join again (the pair goes on under its id).
+            PhysicsCollider* c = r.colliders.front();
+            const uint64_t id = c->id_;
+            removeRecord(&r);
+            attach(*c);
+            c->id_ = id;
+            return true;  // the array changed
+        }
+        s.lp = t.localPosition;
+        s.lr = t.localRotation;
+        s.parent = t.parent();
+        r.object3d->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
+        world->updateSingleAabb(r.object3d.get());
+        // What rested on it may have to move.
+        if (r.object3d->hasContactResponse()) wakeTouching(r.object3d.get());
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- step and write-back
@@ -765,14 +867,22 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    for (auto& rp : records) {
+    for (Record* rp : bodies) {
         Record& r = *rp;
-        if (r.kind != Kind::Body) continue;
         Rigidbody& rb = *r.body;
         btRigidBody* body = r.rigid();
         btTransform pose = body->getWorldTransform();
+        rb.prevPosition_ = rb.lastPosition_;
+        rb.prevRotation_ = rb.lastRotation_;
         if (!rb.isKinematic) {
-            if (!finite(pose) || !finite(body->getLinearVelocity()) || !finite(body->getAngularVelocity())) {
+            const bool finiteMotion = finite(body->getLinearVelocity()) && finite(body->getAngularVelocity());
+            if (finiteMotion && pose == r.writtenFrom) {
+                // Unmoved (asleep or at rest): the transform already holds this pose.
+                rb.lastPosition_ = r.writtenPos;
+                rb.lastRotation_ = r.writtenRot;
+                continue;
+            }
+            if (!finiteMotion || !finite(pose)) {
                 engine.log().warning("Physics: " + rb.gameObject().path() +
                                      " reached a non-finite state; put back at its last finite pose and stopped");
                 pose = r.lastGood;
@@ -791,8 +901,6 @@ void PhysicsWorld::Impl::writeBack() {
         const Quaternion rot = ours(pose.getRotation());
         const Vector3 pos = ours(pose.getOrigin()) - rot * rb.centerOfMass;
         Transform& t = rb.transform();
-        rb.prevPosition_ = rb.lastPosition_;
-        rb.prevRotation_ = rb.lastRotation_;
         if (body->isActive() || rb.isKinematic || pos != r.writtenPos || rot != r.writtenRot) {
             t.setPosition(pos);
             t.setRotation(rot);
@@ -800,6 +908,7 @@ void PhysicsWorld::Impl::writeBack() {
             r.writtenPos = t.position();
             r.writtenRot = t.rotation();
         }
+        r.writtenFrom = pose;
         rb.lastPosition_ = r.writtenPos;
         rb.lastRotation_ = r.writtenRot;
     }
@@ -809,26 +918,37 @@ void PhysicsWorld::Impl::writeBack() {
 
 namespace {
 
-struct Touch {
-    PairKey key;
-    PhysicsCollider* a = nullptr;  // lower id
-    PhysicsCollider* b = nullptr;
-    bool trigger = false;
-    std::vector<Collision::Contact> contacts;  // seen from a
-    btVector3 normal{0, 0, 0}, impulse{0, 0, 0}, relVel{0, 0, 0};
-};
+/// Whether any component of `go` takes the events of `bits` (an object without listeners costs nothing).
+bool listens(const GameObject* go, uint8_t bits) {
+    if (!go || go->isDestroyed()) return false;
+    for (const auto& c : go->components())
+        if (c->overrides(bits)) return true;
+    return false;
+}
 
 }  // namespace
 
-void PhysicsWorld::Impl::collectAndDispatch() {
-    std::vector<Touch> now;
+std::pair<GameObject*, GameObject*> PhysicsWorld::Impl::receiversOf(const PhysicsCollider& c) {
+    GameObject* self = &c.gameObject();
+    const Record* rec = static_cast<const Record*>(c.slot_);
+    GameObject* body = rec && rec->body && &rec->body->gameObject() != self ? &rec->body->gameObject() : nullptr;
+    return {self, body};
+}
+
+void PhysicsWorld::Impl::collectTouches() {
+    now.clear();
+    points.clear();
     const int n = dispatcher->getNumManifolds();
+    uint32_t order = 0;
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(i);
+        const int count = mf->getNumContacts();
+        if (count == 0) continue;
         Record* r0 = recordOf(mf->getBody0());
         Record* r1 = recordOf(mf->getBody1());
         if (!r0 || !r1) continue;
-        for (int j = 0; j < mf->getNumContacts(); ++j) {
+        const size_t fromHere = now.size();  // a pair's points come from one manifold, in a row
+        for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = mf->getContactPoint(j);
             if (pt.getDistance() > 0) continue;
             PhysicsCollider* c0 = r0->colliderAt(pt.m_index0);
@@ -838,157 +958,200 @@ void PhysicsWorld::Impl::collectAndDispatch() {
             PhysicsCollider* a = swap ? c1 : c0;
             PhysicsCollider* b = swap ? c0 : c1;
             const PairKey key{a->id_, b->id_};
-            auto it = std::find_if(now.begin(), now.end(), [&](const Touch& t) { return t.key == key; });
-            if (it == now.end()) {
-                Touch t;
-                t.key = key;
-                t.a = a;
-                t.b = b;
-                t.trigger = a->isTrigger || b->isTrigger;
-                now.push_back(std::move(t));
-                it = now.end() - 1;
-            }
+            size_t k = fromHere;
+            while (k < now.size() && !(now[k].key == key)) ++k;
             // Normal on B points from B to A; seen from a it points from the other side (b) to a.
             const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             const btVector3 point = pt.getPositionWorldOnB();
-            if (it->contacts.empty()) {
-                it->normal = nrm;
+            if (k == now.size()) {
+                Touch t;
+                t.key = key;
+                t.order = order++;
+                t.a = a;
+                t.b = b;
+                t.trigger = a->isTrigger || b->isTrigger;
+                t.normal = nrm;
+                if (t.trigger) {
+                    now.push_back(t);  // a trigger event carries no motion
+                } else {
                 const btRigidBody* ba = btRigidBody::upcast(swap ? mf->getBody1() : mf->getBody0());
                 const btRigidBody* bb = btRigidBody::upcast(swap ? mf->getBody0() : mf->getBody1());
                 auto velAt = [&](const btRigidBody* rbody) {
                     return rbody ? rbody->getVelocityInLocalPoint(point - rbody->getCenterOfMassPosition())
                                  : btVector3(0, 0, 0);
                 };
-                it->relVel = velAt(bb) - velAt(ba);
+                t.relVel = velAt(bb) - velAt(ba);
+                now.push_back(t);
+                }
             }
-            it->impulse += nrm * pt.getAppliedImpulse();
-            it->contacts.push_back({vec(point), vec(nrm), pt.getDistance()});
+            Touch& t = now[k];
+            t.impulse += nrm * pt.getAppliedImpulse();
+            // Points of a pair are kept together: a pair whose points are not the last ones moves its
+            // range to the end first (a compound touching with several parts at once).
+            if (t.count > 0 && t.first + t.count != points.size()) {
+                const uint32_t start = static_cast<uint32_t>(points.size());
+                for (uint32_t q = 0; q < t.count; ++q) points.push_back(points[t.first + q]);
+                t.first = start;
+            }
+            if (t.count == 0) t.first = static_cast<uint32_t>(points.size());
+            points.push_back({vec(point), vec(nrm), pt.getDistance()});
+            ++t.count;
         }
     }
-    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
+    // The same pair from two manifolds (a body touching through its compound and a part's own object):
+    // one touch, the first manifold's normal and velocity, every point, the impulses summed.
+    size_t out = 0;
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (out > 0 && now[out - 1].key == now[i].key) {
+            Touch& t = now[out - 1];
+            const uint32_t start = static_cast<uint32_t>(points.size());
+            for (uint32_t q = 0; q < t.count; ++q) points.push_back(points[t.first + q]);
+            for (uint32_t q = 0; q < now[i].count; ++q) points.push_back(points[now[i].first + q]);
+            t.first = start;
+            t.count += now[i].count;
+            t.impulse += now[i].impulse;
+            continue;
+        }
+        if (out != i) now[out] = now[i];
+        ++out;
+    }
+    now.resize(out);
+}
 
-    std::vector<PendingEvent> events;
-    std::vector<TouchState> next;
-    next.reserve(now.size());
+void PhysicsWorld::Impl::collectAndDispatch() {
+    collectTouches();
+    // Against the pairs of the last step: new ones enter, kept ones stay, missing ones exit.
+    events.clear();
+    ended.clear();
+    nextTouching.clear();
+    nextTouching.reserve(now.size());
     size_t p = 0;
-    auto exitOf = [&](const TouchState& old) {
+    auto exitOf = [&](TouchState& old) {
         if (!old.entered) return;
-        PendingEvent ev;
-        ev.key = old.key;
-        ev.phase = 2;
-        ev.trigger = old.trigger;
-        ev.a = old.a.lock();
-        ev.b = old.b.lock();
-        events.push_back(std::move(ev));
+        events.push_back({old.key, 2, static_cast<uint32_t>(ended.size())});
+        ended.push_back(std::move(old));
     };
-    for (Touch& t : now) {
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Touch& t = now[i];
         while (p < touching.size() && touching[p].key < t.key) exitOf(touching[p++]);
-        const bool had = p < touching.size() && touching[p].key == t.key;
-        TouchState st;
-        st.key = t.key;
-        st.a = t.a->weakAs<Component>();
-        st.b = t.b->weakAs<Component>();
-        st.trigger = t.trigger;
-        st.entered = had && touching[p].entered;
-        if (had) ++p;
-        PendingEvent ev;
-        ev.key = t.key;
-        ev.phase = st.entered ? 1 : 0;
-        ev.trigger = t.trigger;
-        ev.a = st.a.lock();
-        ev.b = st.b.lock();
-        ev.contacts = std::move(t.contacts);
-        ev.normal = t.normal;
-        ev.impulse = t.impulse;
-        ev.relVel = t.relVel;
-        events.push_back(std::move(ev));
-        next.push_back(std::move(st));
+        if (p < touching.size() && touching[p].key == t.key) {
+            nextTouching.push_back(std::move(touching[p++]));
+        } else {
+            TouchState st;
+            st.key = t.key;
+            st.a = t.a->weakAs<Component>();
+            st.b = t.b->weakAs<Component>();
+            st.trigger = t.trigger;
+            nextTouching.push_back(std::move(st));
+        }
+        events.push_back({t.key, nextTouching.back().entered ? 1 : 0, static_cast<uint32_t>(i)});
     }
     while (p < touching.size()) exitOf(touching[p++]);
-    touching = std::move(next);
+    touching.swap(nextTouching);
 
     dispatching = true;
-    for (PendingEvent& ev : events) deliver(ev);
+    for (const StepEvent& ev : events) {
+        if (ev.phase == 2)
+            deliverExit(ended[ev.index]);
+        else
+            deliverTouch(ev);
+    }
     while (!lateExits.empty()) {
         auto late = std::move(lateExits);
         lateExits.clear();
-        for (PendingEvent& ev : late) deliver(ev);
+        for (const TouchState& s : late) deliverExit(s);
     }
     dispatching = false;
 }
 
-void PhysicsWorld::Impl::deliver(PendingEvent& ev) {
-    auto* a = static_cast<PhysicsCollider*>(ev.a.get());
-    auto* b = static_cast<PhysicsCollider*>(ev.b.get());
-    if (ev.phase != 2) {
-        // Enter and stay need both sides still in the world (a callback before may have removed one).
-        if (!a || !b || !a->slot_ || !b->slot_) return;
-        auto it = std::lower_bound(touching.begin(), touching.end(), ev.key,
-                                   [](const TouchState& s, const PairKey& k) { return s.key < k; });
-        if (it == touching.end() || !(it->key == ev.key)) return;
-        it->entered = true;
-    }
-    if (a && !a->isDestroyed() && b) deliverSide(*a, *b, ev, true);
-    if (b && !b->isDestroyed() && a) deliverSide(*b, *a, ev, false);
+void PhysicsWorld::Impl::deliverTouch(const StepEvent& ev) {
+    // Enter and stay need the pair still touching: a callback before may have taken a side out of the
+    // world (which ends its pairs), so a pair still listed has both colliders alive and in the world.
+    auto it = std::lower_bound(touching.begin(), touching.end(), ev.key,
+                               [](const TouchState& s, const PairKey& k) { return s.key < k; });
+    if (it == touching.end() || !(it->key == ev.key)) return;
+    it->entered = true;
+    const Touch& t = now[ev.index];
+    const uint8_t bits = t.trigger ? kPhaseTrigger : kPhaseCollision;
+    const auto [a0, a1] = receiversOf(*t.a);
+    const auto [b0, b1] = receiversOf(*t.b);
+    if (!listens(a0, bits) && !listens(a1, bits) && !listens(b0, bits) && !listens(b1, bits)) return;
+    // Both colliders stay alive through the callbacks, whatever those do.
+    std::shared_ptr<Component> keepA = it->a.lock(), keepB = it->b.lock();
+    if (!keepA || !keepB) return;
+    if (!t.a->isDestroyed()) deliverSide(*t.a, *t.b, ev.phase, t.trigger, &t, true);
+    if (!t.b->isDestroyed()) deliverSide(*t.b, *t.a, ev.phase, t.trigger, &t, false);
 }
 
-void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& other, const PendingEvent& ev, bool sideA) {
-    // The body a part belongs to is on its record (no search up the hierarchy per event).
-    GameObject* receivers[2] = {&self.gameObject(), nullptr};
-    if (const Record* rec = static_cast<const Record*>(self.slot_); rec && rec->body &&
-        &rec->body->gameObject() != &self.gameObject())
-        receivers[1] = &rec->body->gameObject();
+void PhysicsWorld::Impl::deliverExit(const TouchState& s) {
+    std::shared_ptr<Component> keepA = s.a.lock(), keepB = s.b.lock();
+    auto* a = static_cast<PhysicsCollider*>(keepA.get());
+    auto* b = static_cast<PhysicsCollider*>(keepB.get());
+    if (!a || !b) return;
+    if (!a->isDestroyed()) deliverSide(*a, *b, 2, s.trigger, nullptr, true);
+    if (!b->isDestroyed()) deliverSide(*b, *a, 2, s.trigger, nullptr, false);
+}
+
+void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& other, int phase, bool trigger,
+                                     const Touch* touch, bool sideA) {
+    const uint8_t bits = trigger ? kPhaseTrigger : kPhaseCollision;
+    const auto [own, body] = receiversOf(self);
+    GameObject* receivers[2] = {own, body};
     Collision col;
-    if (!ev.trigger) {
-        col.gameObject = &other.gameObject();
-        col.collider = &other;
-        col.thisCollider = &self;
-        const float s = sideA ? 1.0f : -1.0f;
-        col.relativeVelocity = vec(ev.relVel * s);
-        col.normal = vec(ev.normal * s);
-        col.impulse = vec(ev.impulse * s);
-        col.contacts = ev.contacts;
-        if (!sideA)
-            for (auto& c : col.contacts) c.normal = {-c.normal.x, -c.normal.y, -c.normal.z};
-    }
+    bool built = false;
     for (GameObject* go : receivers) {
-        if (!go || go->isDestroyed()) continue;
-        for (auto& c : std::vector<std::shared_ptr<Component>>(go->components())) {
+        if (!listens(go, bits)) continue;
+        std::shared_ptr<GameObject> keepObject = go->shared_from_this();
+        if (!trigger && !built) {
+            built = true;
+            col.gameObject = &other.gameObject();
+            col.collider = &other;
+            col.thisCollider = &self;
+            if (touch) {
+                const float s = sideA ? 1.0f : -1.0f;
+                col.relativeVelocity = vec(touch->relVel * s);
+                col.normal = vec(touch->normal * s);
+                col.impulse = vec(touch->impulse * s);
+                col.contacts.assign(points.begin() + touch->first, points.begin() + touch->first + touch->count);
+                if (!sideA)
+                    for (auto& c : col.contacts) c.normal = {-c.normal.x, -c.normal.y, -c.normal.z};
+            }
+        }
+        // Components added by a callback wait for the next event; none leaves the list before the frame ends.
+        const size_t count = go->components().size();
+        for (size_t i = 0; i < count && i < go->components().size(); ++i) {
+            if (!go->components()[i]->overrides(bits)) continue;
+            std::shared_ptr<Component> c = go->components()[i];
             if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
             try {
-                if (ev.trigger) {
-                    if (ev.phase == 0) c->OnTriggerEnter(other);
-                    if (ev.phase == 1) c->OnTriggerStay(other);
-                    if (ev.phase == 2) c->OnTriggerExit(other);
+                if (trigger) {
+                    if (phase == 0) c->OnTriggerEnter(other);
+                    if (phase == 1) c->OnTriggerStay(other);
+                    if (phase == 2) c->OnTriggerExit(other);
                 } else {
-                    if (ev.phase == 0) c->OnCollisionEnter(col);
-                    if (ev.phase == 1) c->OnCollisionStay(col);
-                    if (ev.phase == 2) c->OnCollisionExit(col);
+                    if (phase == 0) c->OnCollisionEnter(col);
+                    if (phase == 1) c->OnCollisionStay(col);
+                    if (phase == 2) c->OnCollisionExit(col);
                 }
             } catch (const std::exception& e) {
-                engine.log().error(c->className() + (ev.trigger ? ".OnTrigger" : ".OnCollision") + " on " +
-                                   go->path() + ": " + e.what());
+                engine.log().error(c->className() + (trigger ? ".OnTrigger" : ".OnCollision") + " on " + go->path() +
+                                   ": " + e.what());
             } catch (...) {
-                engine.log().error(c->className() + (ev.trigger ? ".OnTrigger" : ".OnCollision") + " on " +
-                                   go->path() + ": unknown error");
+                engine.log().error(c->className() + (trigger ? ".OnTrigger" : ".OnCollision") + " on " + go->path() +
+                                   ": unknown error");
             }
         }
     }
 }
 
 void PhysicsWorld::Impl::endPairsOf(PhysicsCollider& c) {
-    std::vector<PendingEvent> exits;
-    std::erase_if(touching, [&](const TouchState& s) {
+    std::vector<TouchState> exits;
+    std::erase_if(touching, [&](TouchState& s) {
         if (s.key.a != c.id_ && s.key.b != c.id_) return false;
-        if (s.entered) {
-            PendingEvent ev;
-            ev.key = s.key;
-            ev.phase = 2;
-            ev.trigger = s.trigger;
-            ev.a = s.a.lock();
-            ev.b = s.b.lock();
-            exits.push_back(std::move(ev));
-        }
+        if (s.entered) exits.push_back(std::move(s));
         return true;
     });
     if (exits.empty()) return;
@@ -996,7 +1159,7 @@ void PhysicsWorld::Impl::endPairsOf(PhysicsCollider& c) {
         for (auto& e : exits) lateExits.push_back(std::move(e));
         return;
     }
-    for (auto& e : exits) deliver(e);
+    for (auto& e : exits) deliverExit(e);
 }
 
 bool PhysicsWorld::touching(const PhysicsCollider& a, const PhysicsCollider& b) const {
@@ -1099,6 +1262,36 @@ void sortHits(std::vector<RaycastHit>& hits) {
             out.push_back(h);
     hits = std::move(out);
 }
+
+/// The nearest hit only (the wheels' rays): the first of equally near hits, as a sorted list would give.
+class NearestRay : public btCollisionWorld::RayResultCallback {
+public:
+    NearestRay(const QueryFilter& f, const btVector3& from, const btVector3& to, float length)
+        : filter_(f), from_(from), to_(to), length_(length) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (!found || r.m_hitFraction < m_closestHitFraction) {
+            const btCollisionObject* o = r.m_collisionObject;
+            const btVector3 n =
+                normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+            hit = hitOf(o, child, from_.lerp(to_, r.m_hitFraction), n, r.m_hitFraction * length_);
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = o;
+            found = true;
+        }
+        return m_closestHitFraction;
+    }
+    RaycastHit hit;
+    bool found = false;
+
+private:
+    QueryFilter filter_;
+    btVector3 from_, to_;
+    float length_;
+};
 
 std::vector<RaycastHit> rayHits(PhysicsWorld::Impl& m, const Vector3& origin, const Vector3& direction, float maxDistance,
                                 const QueryFilter& f) {
@@ -1216,34 +1409,36 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
 // ---------------------------------------------------------------- wheels
 
 void PhysicsWorld::Impl::updateWheels(float dt) {
-    for (auto& rp : records) {
+    for (Record* rp : bodies) {
         Record& r = *rp;
-        if (r.kind != Kind::Body || r.wheels.empty() || r.body->isKinematic) continue;
+        if (r.wheels.empty() || r.body->isKinematic) continue;
         btRigidBody* body = r.rigid();
+        // Drive, a new brake or a new steering angle wakes a body that has fallen asleep.
+        bool driven = false;
+        for (WheelCollider* w : r.wheels) {
+            driven = driven || w->motorTorque != 0 || w->brakeTorque != w->appliedBrake_ || w->steerAngle != w->appliedSteer_;
+            w->appliedBrake_ = w->brakeTorque;
+            w->appliedSteer_ = w->steerAngle;
+        }
+        if (driven && !body->isActive()) body->activate(true);
         int groundedCount = 0;
         // First pass: rays and suspension; the tyre forces need every wheel's load.
-        struct Contact {
-            WheelCollider* w;
-            float load;
-            btVector3 point, normal, up;
-        };
-        std::vector<Contact> contacts;
+        wheelContacts.clear();
         for (WheelCollider* w : r.wheels) {
             const Transform& t = w->transform();
             const btVector3 anchor = bt(t.transformPoint(w->center));
             const btVector3 up = bt(t.up());
             const float reach = w->suspensionDistance + w->radius;
             QueryFilter f{static_cast<uint32_t>(w->layerMask), QueryTriggers::Ignore, &r};
-            RayCollector cb(f, anchor, anchor - up * reach, reach);
+            NearestRay cb(f, anchor, anchor - up * reach, reach);
             world->rayTest(anchor, anchor - up * reach, cb);
-            sortHits(cb.hits);
             const float before = w->compression_;
-            if (cb.hits.empty()) {
+            if (!cb.found) {
                 w->grounded_ = false;
                 w->compression_ = 0;
                 continue;
             }
-            const RaycastHit& h = cb.hits.front();
+            const RaycastHit& h = cb.hit;
             const float compression = std::clamp(reach - h.distance, 0.0f, w->suspensionDistance);
             const float rest = w->suspensionDistance * (1.0f - w->suspensionSpring.targetPosition);
             const float speed = (compression - before) / dt;
@@ -1264,14 +1459,14 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             w->hit_.collider = h.collider;
             w->hit_.force = load;
             body->applyForce(up * load, anchor - body->getCenterOfMassPosition());
-            contacts.push_back({w, load, bt(h.point), bt(h.normal), up});
+            wheelContacts.push_back({w, load, bt(h.point), bt(h.normal), up});
             ++groundedCount;
         }
         const float massShare = groundedCount > 0 ? (1.0f / body->getInvMass()) / groundedCount : 0.0f;
         for (WheelCollider* w : r.wheels) {
             const float inertia = std::max(0.05f, 0.5f * w->mass * w->radius * w->radius);
-            auto c = std::find_if(contacts.begin(), contacts.end(), [w](const Contact& k) { return k.w == w; });
-            if (c == contacts.end()) {
+            auto c = std::find_if(wheelContacts.begin(), wheelContacts.end(), [w](const WheelContact& k) { return k.w == w; });
+            if (c == wheelContacts.end()) {
                 // In the air: the motor spins the wheel, brake and damping slow it.
                 w->spin_ += (w->motorTorque / inertia) * dt;
                 const float slow = (w->brakeTorque / inertia + w->wheelDampingRate * std::fabs(w->spin_)) * dt;

@@ -109,6 +109,7 @@ private:
     float spin_ = 0;          // rad/s
     float spinAngle_ = 0;     // radians, for drawing
     float compression_ = 0;
+    float appliedBrake_ = 0, appliedSteer_ = 0;  // as the last step saw them: a change wakes the body
 };
 
 }  // namespace engine

@@ -265,6 +265,44 @@ TEST_F(TriggerCrossingTest, LoadingASceneFromACallbackIsSafe) {
     EXPECT_NE(e.find("Ball"), nullptr);
 }
 
+TEST_F(PhysicsWorldTest, ABoxAsleepOnASupportThatGoesFallsAgain) {
+    ground();
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> removeOrMove;
+    };
+    const Case cases[] = {
+        {"destroyed", [this](GameObject* s) { e.destroy(s); }},
+        {"deactivated", [](GameObject* s) { s->setActive(false); }},
+        {"moved away", [](GameObject* s) { s->transform().localPosition.x += 10; }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float x = 10.0f * static_cast<float>(n++);
+        GameObject* support = box("Support", {x, 1, 0}, {2, 2, 2}, false);
+        GameObject* crate = box("Crate", {x, 2.5f, 0}, {1, 1, 1}, true);
+        auto* rb = crate->getComponent<Rigidbody>();
+        for (int i = 0; i < 300 && !rb->isSleeping(); ++i) steps(1);
+        ASSERT_TRUE(rb->isSleeping());
+        c.removeOrMove(support);
+        steps(60);
+        EXPECT_LT(crate->transform().position().y, 1) << "it fell to the ground";
+    }
+}
+
+TEST_F(PhysicsWorldTest, EventsReachOnlyComponentsThatTakeThem) {
+    ground();
+    GameObject* ball = sphere("Ball", {0, 0.5f, 0}, 0.5f, true);
+    steps(5);
+    // A component that takes events, added while the pair already touches, hears the stays from then on.
+    auto* late = ball->addComponent<EventLog>();
+    steps(5);
+    EXPECT_EQ(late->count("collision stay:Ground"), 5);
+    EXPECT_TRUE(late->overrides(engine::kPhaseCollision | engine::kPhaseTrigger));
+    EXPECT_FALSE(ball->getComponent<Rigidbody>()->overrides(engine::kPhaseCollision | engine::kPhaseTrigger));
+}
+
 TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThrough) {
     GameObject* g = ground();
     g->layer = 8;
@@ -567,6 +605,33 @@ TEST_F(WheelTest, SteeringTurnsTheCart) {
     steps(100);
     EXPECT_GT(cart->transform().eulerAngles().y, 20) << "a right turn";
     EXPECT_LT(cart->transform().eulerAngles().y, 180);
+}
+
+/// What wakes a cart asleep on its wheels: drive, a new brake torque, a new steering angle.
+class WheelWakeTest : public WheelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WheelWakeTest, DriveBrakeOrSteeringWakesASleepingCart) {
+    for (int i = 0; i < 400 && !body->isSleeping(); ++i) steps(1);
+    ASSERT_TRUE(body->isSleeping()) << "the cart settles and sleeps";
+    const std::string input = GetParam();
+    if (input == "motor") motor(200);
+    if (input == "brake") motor(0, 500);
+    if (input == "steer") wheels[0]->steerAngle = 10;
+    steps(1);
+    EXPECT_FALSE(body->isSleeping());
+    if (input == "motor") {
+        steps(50);
+        EXPECT_GT(Vector3::dot(body->velocity(), cart->transform().forward()), 1) << "the woken cart drives off";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WheelWakeTest, ::testing::Values("motor", "brake", "steer"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST_F(WheelTest, HeldInputsThatDoNotChangeLetACartSleep) {
+    for (auto* w : wheels) w->brakeTorque = 100;
+    for (int i = 0; i < 400 && !body->isSleeping(); ++i) steps(1);
+    EXPECT_TRUE(body->isSleeping()) << "a brake held on a parked cart does not keep it awake";
 }
 
 TEST_F(WheelTest, ATriggerUnderAWheelDoesNotLiftIt) {
