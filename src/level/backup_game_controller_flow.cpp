@@ -135,16 +135,6 @@ void BackupGameControllerScript::StopEngineKit() {
     if (engine::CarController* car = playerCar()) car->setEngineRunning(false);
 }
 
-void BackupGameControllerScript::PlayMusic() {
-    if (prefs().getInt(keys::kMusic) != ON) return;
-    engine::AudioSource* music = bgMusic.get();
-    if (!music) return;
-    music->Stop();
-    music->clip = tempClip;
-    music->Play();
-    music->loop = true;
-}
-
 // ---------------------------------------------------------------- pause
 
 void BackupGameControllerScript::pauseGame() {
@@ -231,23 +221,6 @@ void BackupGameControllerScript::clearScreen() {
 }
 
 // ---------------------------------------------------------------- scene changes and the loading bar
-
-void BackupGameControllerScript::levelClearMenu(int action) {
-    switch (action) {
-    case 2: startLoading(sceneIndex() + 1); break;
-    case 1: startLoading(sceneIndex()); break;
-    case 0: startLoading(keys::kMenuScene); break;
-    default: break;
-    }
-}
-
-void BackupGameControllerScript::gameOverMenu(int action) {
-    switch (action) {
-    case 1: startLoading(sceneIndex()); break;
-    case 0: startLoading(keys::kMenuScene); break;
-    default: break;
-    }
-}
 
 void BackupGameControllerScript::startLoading(int index) {
     // A scene the build does not have would leave the player on the loading bar for good; the panel

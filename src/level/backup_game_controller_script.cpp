@@ -4,11 +4,9 @@
 
 #include "level/backup_game_controller_script.h"
 
-#include <cmath>
 
 #include "cameras/follow_script.h"
 #include "core/pref_keys.h"
-#include "core/saturating.h"
 #include "core/wallet.h"
 #include "level/game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
@@ -22,8 +20,6 @@ void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
     if (engine::GameObject* go = ref.get()) go->setActive(on);
 }
 }  // namespace
-
-int BackupGameControllerScript::sceneIndex() const { return gameObject().sceneIndex(); }
 
 engine::CarController* BackupGameControllerScript::playerCar() const {
     engine::GameObject* v = playerRef.get();
@@ -113,10 +109,7 @@ void BackupGameControllerScript::instPlayer(int index) {
 // ---------------------------------------------------------------- every frame
 
 void BackupGameControllerScript::refreshTime() {
-    mins = saturating::wholeInt32(presentLevelTimer / 60.0f);
-    secs = saturating::wholeInt32(std::fmod(presentLevelTimer, 60.0f));
-    levelTime = GameControllerScript::formatTime(mins, secs);
-    gameScore = std::floor(presentLevelTimer * 10.0f);
+    readClock(presentLevelTimer);
 }
 
 void BackupGameControllerScript::Update() {

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "level/level_controller_base.h"
 #include "platform/services/audio_clip.h"
-#include "platform/engine/async_operation.h"
-#include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 
 namespace engine {
@@ -26,7 +25,7 @@ class Text;
 }  // namespace engine
 class CarLightController;
 
-class BackupGameControllerScript : public engine::Component {
+class BackupGameControllerScript : public LevelControllerBase {
 public:
     /// The fixed int type keeps any stored number a valid value.
     enum GameState : int {
@@ -39,8 +38,6 @@ public:
         isGameOver = 6,
         isLoading = 7,
     };
-    static constexpr int ON = 0;
-    static constexpr int OFF = 1;
     /// Entries of gameTimer: amateur mode reads entry s, pro mode entry s + 15 (s the scene index).
     static constexpr int kTimerEntries = 31;
     static constexpr int kProTimerOffset = 15;
@@ -52,34 +49,16 @@ public:
     std::vector<int> gameTimer{300, 300, 360, 360, 340, 340, 200, 280, 200, 320, 300, 240, 300, 300, 300, 300,
                                180, 120, 240, 220, 260, 140, 240, 200, 300, 300, 240, 300, 300, 300, 300};
     float presentLevelTimer = 0;  ///< remaining seconds of the level
-    int mins = 0, secs = 0;
-    std::string levelTime;  ///< "mm:ss" of presentLevelTimer
-    float gameScore = 0;    ///< ⌊presentLevelTimer × 10⌋
     GameState currentState = isObjective;
-    engine::Ref<engine::GameObject> playerRef;     ///< the spawned vehicle; empty until instPlayer
-    engine::Ref<CarLightController> playerLights;  ///< the spawned vehicle's light controller
-    std::vector<engine::Ref<engine::GameObject>> truckArray;  ///< vehicle templates by "SelectedVehicle"
     bool isTrailer = false;
-    engine::Ref<engine::GameObject> instPoint;  ///< spawn point
-    engine::Ref<engine::GameObject> cameraObj;  ///< rig with the kit's chase camera and KitCamManager
     engine::Ref<engine::GameObject> shadow, trailerShadow;
-    std::vector<engine::Ref<engine::GameObject>> controls;  ///< every driving control, engine button too
-    std::vector<engine::Ref<engine::GameObject>> objectiveElements;  ///< destroyed when the phase ends
-    engine::Ref<engine::GameObject> pauseDialogue, controlDialogue, levelClearDialogue, gameOverDialogue;
-    engine::Ref<engine::Text> gameTime, gameScoreDisplay, pauseGameTime, levelClearTime, gameOverTime;
-    engine::Ref<engine::Text> pauseScore, levelClearScore, gameOverScore;
     float posx = 220;  ///< local x of the replay button on the last levels
-    int cutSceneSubsTime = 0;  ///< seconds of objective phase
     engine::Ref<engine::GameObject> winningText;
     engine::Ref<engine::GameObject> nextLevelButton, sameLevelButton;
     int engineButton = 0;   ///< index in controls of the engine button
     int typeOfControl = 0;  ///< this level's scheme: 0 buttons, 1 steering wheel, 2 tilt
-    engine::Ref<engine::AudioSource> bgMusic;
-    engine::AudioClipRef winningSound, instructions;
-    engine::AudioClipRef tempClip;  ///< the gameplay music, taken from bgMusic at level start
-    engine::Ref<engine::GameObject> loadingBG;
+    engine::AudioClipRef instructions;
     std::string truck, blackBG, blueBG;  ///< loading bar textures: vehicle icon, strip, fill
-    std::shared_ptr<engine::AsyncOperation> loadingProgress;
     engine::Ref<engine::GameObject> fences;  ///< active in pro mode only
     float counter = 0;  ///< loading-bar progress, 0..100
 
@@ -94,8 +73,6 @@ public:
     void toggleEngine();
     void pauseGame();
     void pauseElements(int action);
-    void levelClearMenu(int action);
-    void gameOverMenu(int action);
     void leftInd();
     void rightInd();
     void doubleInd();
@@ -109,7 +86,6 @@ public:
     // ---- invoked by name and steps of the flow ----
     void UpdateTime();
     void controlSelectionFunction();
-    void PlayMusic();
     void clearScreen();
     void instPlayer(int index);
     void switchToPlayMode();
@@ -120,10 +96,9 @@ public:
     engine::Routine showProgress();
 
 private:
-    int sceneIndex() const;
     engine::CarController* playerCar() const;
     CarLightController* lights();
     void refreshTime();
     void setControlsActive(bool on);
-    void startLoading(int index);
+    void startLoading(int index) override;
 };

@@ -43,16 +43,6 @@ void GameControllerScript::switchToPlayMode() {
     if (currentState == isPause) SetControls();
 }
 
-void GameControllerScript::PlayMusic() {
-    if (prefs().getInt(keys::kMusic) != ON) return;
-    engine::AudioSource* music = bgMusic.get();
-    if (!music) return;
-    music->Stop();  // a new clip ends what was playing
-    music->clip = tempClip;
-    music->Play();
-    music->loop = true;
-}
-
 // ---------------------------------------------------------------- pause
 
 void GameControllerScript::pauseGame() {
@@ -211,28 +201,6 @@ void GameControllerScript::clearScreen() {
 }
 
 // ---------------------------------------------------------------- scene changes
-
-void GameControllerScript::levelClearMenu(int action) {
-    const int s = sceneIndex();
-    int target;
-    switch (action) {
-    case 0: target = keys::kMenuScene; break;
-    case 1: target = s; break;
-    case 2: target = s + 1; break;
-    default: return;
-    }
-    startLoading(target);
-}
-
-void GameControllerScript::gameOverMenu(int action) {
-    int target;
-    switch (action) {
-    case 0: target = keys::kMenuScene; break;
-    case 1: target = sceneIndex(); break;
-    default: return;
-    }
-    startLoading(target);
-}
 
 void GameControllerScript::startLoading(int index) {
     // A scene the build does not have (next level after the last one) would leave the player on the

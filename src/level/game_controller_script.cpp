@@ -3,12 +3,8 @@
 
 #include "level/game_controller_script.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "ads/ads_caller_manager.h"
 #include "core/pref_keys.h"
-#include "core/saturating.h"
 #include "core/wallet.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -26,19 +22,6 @@ const engine::Color kLifeBarWarning{255, 140, 0, 1};  // on the 0..1 scale this 
 const engine::Color kLifeBarDanger = engine::Color::red();
 
 }  // namespace
-
-std::string GameControllerScript::formatTime(int minutes, int seconds) {
-    // "{0:00}:{1:00}": at least two digits each, a minus sign ahead of the digits.
-    auto twoDigits = [](int v) {
-        char buf[16];
-        const long long magnitude = v < 0 ? -static_cast<long long>(v) : v;
-        std::snprintf(buf, sizeof buf, "%s%02lld", v < 0 ? "-" : "", magnitude);
-        return std::string(buf);
-    };
-    return twoDigits(minutes) + ":" + twoDigits(seconds);
-}
-
-int GameControllerScript::sceneIndex() const { return gameObject().sceneIndex(); }
 
 std::string GameControllerScript::shownTime() const {
     return prefs().getInt(keys::kMode) != keys::kModeAmateur ? levelTime : std::string("UNLIMITED");
@@ -88,10 +71,7 @@ void GameControllerScript::Start() {
 // ---------------------------------------------------------------- every frame
 
 void GameControllerScript::refreshTime() {
-    mins = saturating::wholeInt32(presentLevelTimer / 60.0f);
-    secs = saturating::wholeInt32(std::fmod(presentLevelTimer, 60.0f));
-    levelTime = formatTime(mins, secs);
-    gameScore = std::floor(presentLevelTimer * 10.0f);
+    readClock(presentLevelTimer);
 }
 
 void GameControllerScript::refreshLifeBar() {

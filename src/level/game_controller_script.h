@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "level/level_controller_base.h"
 #include "platform/services/audio_clip.h"
-#include "platform/engine/async_operation.h"
-#include "platform/engine/component.h"
 #include "platform/engine/material.h"
 #include "platform/engine/routine.h"
 
@@ -28,7 +27,7 @@ class Text;
 }  // namespace engine
 class CarLightController;
 
-class GameControllerScript : public engine::Component {
+class GameControllerScript : public LevelControllerBase {
 public:
     /// One value per state; each state shows one panel. The fixed int type keeps any stored number a
     /// valid value (a scene's out-of-range state then shows no panel instead of being undefined).
@@ -49,44 +48,22 @@ public:
     static bool isDoubleReward;
     /// Remaining seconds of the running level.
     static float presentLevelTimer;
-    int mins = 0, secs = 0;
-    std::string levelTime;  ///< presentLevelTimer as "mm:ss"
-    float gameScore = 0;    ///< whole tenths of a second left: the time part of the pro reward
     engine::Ref<engine::GameObject> noInternetConnection, rewardFailedCanvas, rewardUnavailibleCanvas;
     engine::MaterialRef skyboxMaterial;  ///< the pro-mode sky
     bool IsAlreadyPaused = false;        ///< paused: the time scale is held at 0 every frame
     GameState currentState = isObjective;
-    engine::Ref<engine::GameObject> playerRef;       ///< the spawned bike; empty until instPlayer
-    engine::Ref<CarLightController> playerLights;    ///< the spawned bike's light controller, if any
-    std::vector<engine::Ref<engine::GameObject>> truckArray;  ///< bike templates by "SelectedVehicle"
-    engine::Ref<engine::GameObject> instPoint;       ///< spawn point, also the first respawn point
-    engine::Ref<engine::GameObject> cameraObj;       ///< follow camera rig with the bike camera
-    int cutSceneSubsTime = 0;                        ///< seconds of objective phase
     engine::Ref<engine::GameObject> cutSceneCamera;
     engine::Ref<engine::GameObject> rewardbutton, NoInternetConnection;
     engine::Ref<engine::GameObject> beforeENVPanel;
-    std::vector<engine::Ref<engine::GameObject>> controls;           ///< shared by every scheme
-    std::vector<engine::Ref<engine::GameObject>> objectiveElements;  ///< shown in the objective phase
-    engine::Ref<engine::GameObject> objectiveDialogue, controlDialogue, gameplayDialogue, pauseDialogue,
-        levelClearDialogue, gameOverDialogue, loadingDialogue;
+    engine::Ref<engine::GameObject> objectiveDialogue, gameplayDialogue, loadingDialogue;
     engine::Ref<engine::GameObject> grantedcanvass, rateUsCanvas;
-    engine::Ref<engine::Text> gameTime, gameScoreDisplay;
-    engine::Ref<engine::Text> pauseGameTime, levelClearTime, gameOverTime;
-    engine::Ref<engine::Text> pauseScore, levelClearScore, gameOverScore;
     engine::Ref<engine::GameObject> buttonControls, steeringControls, tiltControls;
-    engine::Ref<engine::AudioSource> bgMusic;
-    engine::AudioClipRef winningSound;
-    engine::AudioClipRef tempClip;  ///< the gameplay track "PlayMusic" starts
-    static constexpr int ON = 0;
-    static constexpr int OFF = 1;
     int soundStatus = 0, musicStatus = 0;
     std::vector<engine::Ref<engine::GameObject>> Sound, Music;  ///< element 1 of each is the indicator
-    engine::Ref<engine::GameObject> loadingBG;
     engine::Ref<engine::Text> speed, gear;
     engine::Ref<engine::Image> needle;
     int crashesThreshold = 0;  ///< crashes answered by a reset before the next one fails the level
     engine::Ref<engine::Image> lifeBarFill;
-    std::shared_ptr<engine::AsyncOperation> loadingProgress;  ///< the load started by the last scene change
 
     // ---- lifecycle ----
     void Start() override;
@@ -101,12 +78,9 @@ public:
     void pauseElements(int action);
     void switchToPlayMode();
     void SwitchToPlay();
-    void PlayMusic();
     void gameOver();
     void LevelClear();
     void clearScreen();
-    void levelClearMenu(int action);
-    void gameOverMenu(int action);
     void OffBeforeENVPanel();
     engine::Routine showProgress();
 
@@ -133,9 +107,6 @@ public:
     void OffInternetStatus();
     void disableNoInternetCanvas();
 
-    /// The time texts' "{0:00}:{1:00}": each part at least two digits ("01:30", "60:00", "00:-05").
-    static std::string formatTime(int minutes, int seconds);
-
     /// Store pages opened by the rating prompt and the more-games button.
     static constexpr const char* kStorePageUrl = "https://play.google.com/store/apps/details?id=com.kickstand.bikestunts";
     static constexpr const char* kPublisherPageUrl = "https://play.google.com/store/apps/developer?id=Kickstand+Games";
@@ -149,7 +120,6 @@ private:
     void refreshTime();
     void refreshLifeBar();
     void grantDoubleReward();
-    void startLoading(int sceneIndex);
+    void startLoading(int index) override;
     std::string shownTime() const;  // levelTime, or "UNLIMITED" in amateur mode
-    int sceneIndex() const;
 };
