@@ -178,6 +178,8 @@ def canvas():
 def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, dest_yaw, fixed_posts, reverse, barrier):
     prefix = "Truck" if trailer else "Car"
     templates = [vehicle(i, prefix + str(i), trailer) for i in range(len(CARS))]
+    for i, t in enumerate(templates):
+        dress_vehicle(t, i, trailer)
     cv, control_names = canvas()
     # The Dashboard panel carries the display values the car writes.
     for ch in cv["children"]:
@@ -254,6 +256,8 @@ def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, d
     for ch in cv["children"]:
         if ch["name"] == "Hud":
             ch["children"].append(text("ParkingSign", (0, 300, 0), "P", active=False))
+    dress_world(scene)
+    lay_out_canvas(cv)
     return scene
 
 
@@ -339,7 +343,308 @@ CAR02_TRAFFIC = [
 ]
 
 
+# ---------------------------------------------------------------- looks
+# What the player sees: vehicles built from visual shapes, the road painted, the parking bay marked,
+# and the canvas laid out on the 1920 x 1080 reference like level 1 (pause top left, time and score at
+# the top, speed top right, pedals bottom right, steering bottom left).
+
+PAINTS = [[0.85, 0.18, 0.14, 1], [0.2, 0.42, 0.85, 1], [0.95, 0.72, 0.12, 1],
+          [0.12, 0.62, 0.32, 1], [0.92, 0.92, 0.94, 1], [0.96, 0.42, 0.05, 1]]
+GLASS = [0.14, 0.2, 0.3, 1]
+DARK = [0.1, 0.1, 0.11, 1]
+CHROME = [0.7, 0.72, 0.76, 1]
+LAMP = [1, 0.95, 0.75, 1]
+TAIL = [0.85, 0.08, 0.06, 1]
+WHITE = [0.95, 0.95, 0.93, 1]
+# Per car in the shop's order: cabin length, cabin centre z, cabin height, body height.
+CABINS = [(2.0, -0.45, 0.5, 0.55), (2.3, -0.2, 0.48, 0.55), (1.5, 0.45, 0.55, 0.6),
+          (1.7, -0.35, 0.38, 0.5), (3.3, -0.4, 0.75, 0.6), (1.6, -0.3, 0.32, 0.45)]
+
+
+def look(kind, size, color, center=None):
+    s = {"class": "VisualShape", "shape": kind, "size": size, "color": color}
+    if center:
+        s["center"] = [round(v, 3) for v in center]
+    return s
+
+
+def wheel_look(width=0.28, diameter=0.7):
+    return [look("wheel", [width, diameter, diameter], DARK), look("wheel", [width + 0.02, diameter * 0.55, diameter * 0.55], CHROME)]
+
+
+def car_body(index):
+    paint = PAINTS[index % len(PAINTS)]
+    length, cz, ch, bh = CABINS[index % len(CABINS)]
+    base = 0.58  # the tyres show below the body
+    top = base + bh
+    parts = [look("box", [1.7, bh, 4.3], paint, [0, base + bh / 2, 0]),
+             look("box", [1.6, ch, length], paint, [0, top + ch / 2, cz]),
+             # Windows stand a little proud of the cabin on every side; the roof covers their top.
+             look("box", [1.64, ch * 0.62, length + 0.04], GLASS, [0, top + ch * 0.42, cz]),
+             look("box", [1.74, 0.2, 0.16], DARK, [0, base + 0.08, 2.15]),
+             look("box", [1.74, 0.2, 0.16], DARK, [0, base + 0.08, -2.15])]
+    for x in (-0.62, 0.62):
+        parts += [look("box", [0.34, 0.14, 0.06], LAMP, [x, top - 0.14, 2.16]),
+                  look("box", [0.34, 0.14, 0.06], TAIL, [x, top - 0.14, -2.16])]
+    if index == 2:  # the pickup's open bed behind the cabin
+        parts.append(look("box", [1.6, 0.06, 2.0], DARK, [0, top + 0.01, -1.15]))
+    return parts
+
+
+def truck_body(index):
+    paint = PAINTS[index % len(PAINTS)]
+    return [look("box", [1.7, 0.3, 4.4], DARK, [0, 0.6, 0]),                 # chassis
+            look("box", [2.1, 1.9, 1.9], paint, [0, 1.65, 1.2]),             # cab
+            look("box", [2.14, 0.7, 1.0], GLASS, [0, 2.05, 1.75]),           # windscreen and side windows
+            look("box", [2.16, 0.25, 0.2], DARK, [0, 0.55, 2.2]),            # bumper
+            look("box", [0.3, 0.16, 0.06], LAMP, [-0.75, 0.95, 2.16]),
+            look("box", [0.3, 0.16, 0.06], LAMP, [0.75, 0.95, 2.16]),
+            look("box", [1.9, 0.5, 2.3], DARK, [0, 1.0, -0.9])]              # fifth-wheel deck
+
+
+def trailer_body(index):
+    paint = PAINTS[(index + 1) % len(PAINTS)]
+    return [look("box", [2.3, 2.5, 7.0], WHITE, [0, 1.75, 0]),
+            look("box", [2.34, 0.35, 7.04], paint, [0, 1.1, 0]),
+            look("box", [2.0, 0.25, 7.0], DARK, [0, 0.45, 0]),
+            look("box", [0.3, 0.14, 0.06], TAIL, [-0.9, 0.6, -3.52]),
+            look("box", [0.3, 0.14, 0.06], TAIL, [0.9, 0.6, -3.52])]
+
+
+def dress_vehicle(t, index, trailer):
+    """Adds the vehicle's look to a template: body, cabin and lights as children of the root (so its
+    box collider is not drawn over them) and a tyre and hub on each wheel collider's object, which
+    the window places where the suspension holds it, steered and rolling."""
+    t["children"].append(obj("Body", components=truck_body(index) if trailer else car_body(index)))
+    if trailer:
+        # The chase camera looks over the trailer, not into it.
+        for c in t["components"]:
+            if c["class"] == "CarCameraConfig":
+                c["distance"] += 9
+                c["height"] += 3
+    for c in t["children"]:
+        if c["name"] == "Wheels":
+            for w in c["children"]:
+                w["components"] += wheel_look(0.34 if trailer else 0.28, 0.8 if trailer else 0.7)
+        if c["name"] == "Cargo_Box":
+            c["children"].append(obj("TrailerBody", components=trailer_body(index)))
+            for i, (x, z) in enumerate([(-0.85, -1.6), (0.85, -1.6), (-0.85, -2.6), (0.85, -2.6)]):
+                c["children"].append(obj("TrailerWheel%d" % i, (x, 0.4, z), wheel_look(0.34, 0.8)))
+
+
+def dress_world(scene):
+    """Paints the world: the road's asphalt and lane lines, grass, the parking bay, the bay wall, the
+    fences and the parked bus."""
+    asphalt = [0.28, 0.28, 0.3, 1]
+    for o in scene["objects"]:
+        n = o["name"]
+        if n == "Destination":
+            bay = [look("box", [10, 0.03, 14], [0.12, 0.35, 0.85, 1], [0, 0.015, 0])]
+            for x in (-4.85, 4.85):
+                bay.append(look("box", [0.3, 0.035, 14], WHITE, [x, 0.018, 0]))
+            bay.append(look("box", [10, 0.035, 0.3], WHITE, [0, 0.018, -6.85]))
+            bay += [look("box", [0.6, 0.04, 4.4], WHITE, [-0.9, 0.02, 0]),
+                    look("box", [2.0, 0.04, 0.6], WHITE, [-0.2, 0.02, 1.9]),
+                    look("box", [2.0, 0.04, 0.6], WHITE, [-0.2, 0.02, 0.1]),
+                    look("box", [0.6, 0.04, 2.4], WHITE, [0.8, 0.02, 1.0])]
+            o["children"] = o.get("children", []) + [obj("Bay", components=bay)]
+        elif n == "BayWall":
+            o["components"][0]["material"] = "Barrier"
+        elif n == "Fences":
+            for f in o["children"]:
+                f["components"][0]["material"] = "Fence"
+        elif n == "ParkedBus":
+            o["components"].append({"class": "VisualShape", "shape": "box", "size": [2.6, 2.4, 11],
+                                    "center": [0, 1.7, 0], "color": [0.95, 0.8, 0.15, 1]})
+            o["components"] += [look("box", [2.64, 0.8, 9.6], GLASS, [0, 2.2, 0.3]),
+                                look("box", [2.64, 0.25, 11.04], DARK, [0, 0.6, 0])]
+            for w in o["children"]:
+                w["components"] = wheel_look(0.34, 1.0)
+    scene["materials"] = {"Asphalt": {"color": asphalt}, "Barrier": {"color": [0.9, 0.3, 0.1, 1]},
+                          "Fence": {"color": [0.6, 0.6, 0.62, 1]}, "CitySky": {"color": [1, 1, 1, 1]},
+                          **scene.get("materials", {})}
+    scene.setdefault("skybox", "CitySky")
+    scene["objects"].append(obj("Grass", components=[look("box", [600, 0.2, 600], [0.36, 0.56, 0.3, 1], [60, -0.35, 120])]))
+
+
+# Where each canvas object goes: (anchor x, anchor y, x, y, width, height, label or None, font size).
+# The anchor is also the pivot, so positions are insets from that side of the screen.
+LAYOUT = {
+    "ObjectiveBanner": (0.5, 0.5, 0, 140, 1500, 220, None, 72),
+    "Skip": (0.5, 0.5, 0, -160, 460, 160, "START", 64),
+    "Title": (0.5, 1, 0, -40, 1300, 140, None, 64),
+    "ButtonsScheme": (0.5, 0.5, -460, 0, 420, 220, "BUTTONS", 64),
+    "SteeringScheme": (0.5, 0.5, 0, 0, 420, 220, "STEERING", 64),
+    "TiltScheme": (0.5, 0.5, 460, 0, 420, 220, "TILT", 64),
+    "Hud/Time": (0.5, 1, 0, -24, 500, 100, None, 64),
+    "Hud/Score": (0.5, 1, 0, -120, 500, 70, None, 46),
+    "ScoreDeduction": (0.5, 1, 0, -190, 400, 64, None, 46),
+    "ParkingSign": (0.5, 0.5, 0, 240, 220, 220, None, 180),
+    "Pause": (0, 1, 30, -30, 150, 150, "II", 90),
+    "Throttle": (1, 0, -40, 40, 270, 270, "GAS", 64),
+    "Brake": (1, 0, -340, 40, 230, 230, "BRAKE", 60),
+    "Handbrake": (1, 0, -600, 40, 200, 160, "HAND\nBRAKE", 44),
+    "Left": (0, 0, 40, 40, 230, 230, "<", 90),
+    "Right": (0, 0, 300, 40, 230, 230, ">", 90),
+    # Shown with the arrows whatever the scheme (the controller shows every control): above them.
+    "SteeringWheel": (0, 0, 60, 300, 300, 300, None, 0),
+    "Engine ON/OFF": (0.5, 0, 0, 40, 340, 130, "ENGINE", 60),
+    "Nitro": (1, 0, -40, 330, 270, 100, "NITRO", 56),
+    "NitroGauge": (1, 0, -40, 440, 270, 30, None, 0),
+    "LeftIndicator": (0, 1, 210, -40, 140, 110, "<<", 60),
+    "Hazard": (0, 1, 370, -40, 140, 110, "!!", 60),
+    "RightIndicator": (0, 1, 530, -40, 140, 110, ">>", 60),
+    "Lights": (1, 1, -40, -200, 220, 90, "LIGHTS", 46),
+    "Horn": (1, 1, -40, -302, 220, 90, "HORN", 46),
+    "Wiper": (1, 1, -40, -404, 220, 90, "WIPER", 46),
+    "Radio": (1, 1, -40, -506, 220, 90, "RADIO", 46),
+    "Dashboard/Speed": (1, 1, -40, -24, 280, 110, None, 80),
+    "Dashboard/Gear": (1, 1, -40, -134, 280, 70, None, 52),
+    "Banner": (0.5, 0.5, 0, 200, 1400, 200, None, 110),
+    "PausePanel/Time": (0.5, 0.5, 0, 330, 700, 100, None, 64),
+    "PausePanel/Score": (0.5, 0.5, 0, 240, 700, 80, None, 50),
+    "Resume": (0.5, 0.5, 0, 80, 500, 140, "RESUME", 64),
+    "PausePanel/Retry": (0.5, 0.5, 0, -90, 500, 140, "RETRY", 64),
+    "PausePanel/Menu": (0.5, 0.5, 0, -260, 500, 140, "MENU", 64),
+    "LevelClearPanel/Time": (0.5, 0.5, 0, 330, 700, 100, None, 64),
+    "LevelClearPanel/Score": (0.5, 0.5, 0, 240, 700, 80, None, 56),
+    "Next": (0.5, 0.5, 0, 80, 500, 150, "NEXT", 64),
+    "Replay": (0.5, 0.5, -290, -90, 380, 130, "REPLAY", 64),
+    "LevelClearPanel/Menu": (0.5, 0.5, 290, -90, 380, 130, "MENU", 64),
+    "GameOverPanel/Time": (0.5, 0.5, 0, 330, 700, 100, None, 64),
+    "GameOverPanel/Score": (0.5, 0.5, 0, 240, 700, 80, None, 56),
+    "GameOverPanel/Retry": (0.5, 0.5, -290, -90, 380, 130, "RETRY", 64),
+    "GameOverPanel/Menu": (0.5, 0.5, 290, -90, 380, 130, "MENU", 64),
+    "LoadingBG": (0.5, 0.5, 0, -300, 1000, 50, None, 0),
+}
+
+
+def lay_out_canvas(cv):
+    """Gives every canvas object its rectangle, label and look, and makes the touch controls hold
+    buttons: pressing one holds the kit's control, letting go releases it."""
+    def walk(o, parent):
+        o["layer"] = 5
+        comps = o.setdefault("components", [])
+        scoped = parent.split("/")[-1] + "/" + o["name"]
+        key = scoped if scoped in LAYOUT else o["name"]
+        place = LAYOUT.get(key)
+        classes = {c["class"] for c in comps}
+        if place:
+            ax, ay, x, y, w, h, label, size = place
+            comps.insert(0, {"class": "RectTransform", "anchorMin": [ax, ay], "anchorMax": [ax, ay], "pivot": [ax, ay],
+                             "anchoredPosition": [x, y], "sizeDelta": [w, h]})
+            o.pop("position", None)
+            for c in comps:
+                if c["class"] == "Text":
+                    c["fontSize"] = size
+            if label:
+                o.setdefault("children", []).insert(0, {"name": "Label", "layer": 5, "components": [
+                    {"class": "Text", "text": label, "fontSize": size}]})
+        me = "/" + path_of(o, parent)
+        if "CarTouchControl" in classes:
+            comps.append({"class": "Button", "clickOnPress": True, "onClick": [{"target": me + ":CarTouchControl", "call": "OnPress"}],
+                          "onRelease": [{"target": me + ":CarTouchControl", "call": "OnRelease"}]})
+        if "NosButton" in classes:
+            comps.append({"class": "Button", "clickOnPress": True, "onClick": [{"target": me + ":NosButton", "call": "Press"}],
+                          "onRelease": [{"target": me + ":NosButton", "call": "Release"}]})
+        if "CarSteeringWheel" in classes:
+            comps.append({"class": "Image", "sprite": "steering_wheel"})
+            # Each half of the wheel turns it fully that way while held.
+            o["children"] = o.get("children", []) + [
+                {"name": "Turn" + side, "layer": 5, "components": [
+                    {"class": "RectTransform", "anchorMin": [a, 0], "anchorMax": [a + 0.5, 1], "pivot": [0.5, 0.5],
+                     "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                    {"class": "Button", "clickOnPress": True, "onClick": [{"target": me + ":CarSteeringWheel", "call": "Turn", "arg": amount}],
+                     "onRelease": [{"target": me + ":CarSteeringWheel", "call": "Release"}]}]}
+                for side, a, amount in (("Left", 0, -1), ("Right", 0.5, 1))]
+        if o["name"] == "NitroGauge":
+            for c in comps:
+                if c["class"] == "Image":
+                    c["sprite"] = "bar"
+        if o["name"] == "LoadingBG":
+            for c in comps:
+                if c["class"] == "Image":
+                    c["sprite"] = "loading"
+        for ch in o.get("children", []):
+            if ch["name"] != "Label":
+                walk(ch, path_of(o, parent))
+    cv["layer"] = 5
+    for ch in cv["children"]:
+        walk(ch, "Canvas")
+
+
+def paint_roads(scene):
+    """The road pieces in asphalt with a dashed centre line and edge lines (each piece once)."""
+    for o in scene["objects"]:
+        if o["name"] != "Road":
+            continue
+        for piece in o["children"]:
+            if any(c["name"] == "Paint" for c in piece.get("children", [])):
+                continue
+            piece["components"][0]["material"] = "Asphalt"
+            # Centre dashes along the piece (its scale stretches a unit box to the road).
+            length = piece["scale"][2]
+            dashes = [look("box", [0.02, 0.1, 3 / length], WHITE, [0, 0.52, (z + 1.5) / length - 0.5])
+                      for z in range(2, int(length) - 4, 9)]
+            edges = [look("box", [0.025, 0.1, 1], WHITE, [x, 0.52, 0]) for x in (-0.46, 0.46)]
+            piece["children"] = piece.get("children", []) + [obj("Paint", components=dashes + edges)]
+
+
+def dress_traffic(scene):
+    """Gives every traffic vehicle without a look of its own a car's: any template on the "Traffic"
+    layer (or object under "Traffic") whose solid box collider is vehicle-sized gets a painted body
+    fitted to that box, and tyres on its wheel objects (which turn them) or four of its own."""
+    def has_look(o):
+        return any(c.get("class") == "VisualShape" for c in o.get("components", [])) or any(
+            has_look(ch) for ch in o.get("children", []))
+
+    def tyre():
+        # A cylinder turned onto the axle, so the wheel object's own turning rolls it.
+        return obj("Tyre", rotation=(0, 0, 90), components=[look("cylinder", [0.7, 0.26, 0.7], DARK),
+                                                            look("cylinder", [0.4, 0.28, 0.4], CHROME)])
+
+    def dress(o, n):
+        box = next((c for c in o.get("components", []) if c.get("class") == "BoxCollider" and not c.get("isTrigger")), None)
+        if box and o.get("tag") != "Player" and not has_look(o):
+            size = box.get("size", [1, 1, 1])
+            centre = box.get("center", [0, 0, 0])
+            if max(size[0], size[2]) >= 3:
+                along_x = size[0] > size[2]
+                w, l = (size[2], size[0]) if along_x else (size[0], size[2])
+                bottom = centre[1] - size[1] / 2
+                body = obj("Body", (centre[0], bottom - 0.2, centre[2]), car_body(n), scale=[w / 1.8, 1, l / 4.4],
+                           rotation=(0, 90, 0) if along_x else None)
+                wheel_objects = [w_ for ch in o.get("children", []) if ch["name"] == "Wheels" for w_ in ch.get("children", [])]
+                if wheel_objects:
+                    for w_ in wheel_objects:
+                        w_["children"] = w_.get("children", []) + [tyre()]
+                    extra = []
+                else:
+                    extra = [obj("Wheel%d" % i, (centre[0] + x * w * 0.42, bottom + 0.25, centre[2] + z * l * 0.3),
+                                 wheel_look(0.28, 0.7), rotation=(0, 90, 0) if along_x else None)
+                             for i, (x, z) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])]
+                o["children"] = o.get("children", []) + [body] + extra
+                return n + 1
+        for ch in o.get("children", []):
+            n = dress(ch, n)
+        return n
+
+    n = 1
+    for o in scene.get("objects", []):
+        if o["name"] == "Traffic":
+            n = dress(o, n)
+    for t in scene.get("templates", []):
+        if t.get("layer") == "Traffic" or "traffic" in (t.get("name", "") + t.get("comment", "")).lower():
+            n = dress(t, n)
+    paint_roads(scene)
+
+
+def path_of(o, parent):
+    return parent + "/" + o["name"]
+
+
 def write(name, scene):
+    dress_traffic(scene)
     path = os.path.join(SCENES, name)
     with open(path, "w") as f:
         json.dump(scene, f, indent=1)

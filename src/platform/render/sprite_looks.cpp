@@ -118,6 +118,14 @@ void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, 
         const float e = t * 0.35f;
         b.solid(x + t, y + t * 0.5f - e / 2, w - 2 * t, e, edge);
         b.solid(x + t, y + h - t * 0.5f - e / 2, w - 2 * t, e, edge);
+    } else if (sprite == "steering_wheel") {
+        // Rim, three spokes and a hub, in the square centred in the rectangle.
+        const float side = std::min(w, h), sx = x + (w - side) / 2, sy = y + (h - side) / 2;
+        const Color rim = mul({0.12f, 0.12f, 0.14f, 0.9f}, tint), spoke = mul({0.35f, 0.36f, 0.4f, 0.9f}, tint);
+        b.disc(sx, sy, side, side, rim, 0.74f);
+        b.solid(sx + side * 0.1f, sy + side * 0.46f, side * 0.8f, side * 0.08f, spoke);
+        b.solid(sx + side * 0.46f, sy + side * 0.5f, side * 0.08f, side * 0.4f, spoke);
+        b.disc(sx + side * 0.36f, sy + side * 0.36f, side * 0.28f, side * 0.28f, rim);
     } else if (sprite == "paint_swatch") {
         b.disc(x, y, w, h, mul({1, 1, 1, 1}, {1, 1, 1, tint.a}));
         b.disc(x + w * 0.08f, y + h * 0.08f, w * 0.84f, h * 0.84f, tint);

@@ -11,6 +11,7 @@
 #include "platform/components/camera/camera.h"
 #include "platform/components/physics/physics_collider.h"
 #include "platform/components/physics/rigidbody.h"
+#include "platform/components/physics/wheel_collider.h"
 #include "platform/components/visual/visual_shape.h"
 #include "platform/engine/engine.h"
 
@@ -214,29 +215,36 @@ void addCapsule(std::vector<DrawShape>& out, const DrawShape& look, const Mat4& 
     }
 }
 
-/// Objects whose look visual shapes give: every object holding an active visual shape and each of its
-/// ancestors. A collider on such an object, or on a body whose object is one, is not drawn again.
-std::set<const engine::GameObject*> objectsWithVisuals(engine::Engine& engine) {
-    std::set<const engine::GameObject*> seen;
+/// Which objects visual shapes give a look: those holding an active visual shape (`own`), and those
+/// with one on themselves or any object below them (`below`).
+struct VisualOwners {
+    std::set<const engine::GameObject*> own, below;
+};
+
+VisualOwners visualOwners(engine::Engine& engine) {
+    VisualOwners v;
     for (engine::VisualShape* s : engine.findObjectsOfType<engine::VisualShape>()) {
         if (!s->isActiveAndEnabled()) continue;
+        v.own.insert(&s->gameObject());
         for (const engine::Transform* t = &s->transform(); t; t = t->parent())
-            if (!seen.insert(&t->gameObject()).second) break;
+            if (!v.below.insert(&t->gameObject()).second) break;
     }
-    return seen;
+    return v;
 }
 
 }  // namespace
 
 void WorldPainter::addColliders(engine::Engine& engine, float alpha, std::vector<DrawShape>& out) {
-    const std::set<const engine::GameObject*> visuals = objectsWithVisuals(engine);
+    const VisualOwners visuals = visualOwners(engine);
     std::map<const engine::Rigidbody*, Mat4> offsets;
     for (engine::PhysicsCollider* c : engine.findObjectsOfType<engine::PhysicsCollider>()) {
         // Logic volumes (checkpoints, finish areas) stay unseen; a trigger with a material is meant to be
         // seen (water).
         if (!c->isActiveAndEnabled() || (c->isTrigger && !c->material)) continue;
+        // Visual shapes on the collider's object, or anywhere on the body it is part of (a bike, a car),
+        // already draw it. A static collider with visual children (lane paint on a road) is still drawn.
         const engine::Rigidbody* body = c->owningBody();
-        if (visuals.count(&c->gameObject()) || (body && visuals.count(&body->gameObject()))) continue;
+        if (visuals.own.count(&c->gameObject()) || (body && visuals.below.count(&body->gameObject()))) continue;
         auto [off, fresh] = offsets.try_emplace(body, Mat4::identity());
         if (fresh) off->second = interpolation(body, alpha);
 
@@ -299,17 +307,23 @@ void WorldPainter::addVisualShapes(engine::Engine& engine, float alpha, std::vec
         DrawShape d;
         d.kind = s->shape;
         Quaternion rot = t.rotation();
+        Vector3 pos = t.position();
         if (s->shape == engine::ShapeKind::Wheel) {
+            // On a wheel collider's object the wheel hangs where the suspension holds it, steered.
+            if (const auto* wc = s->gameObject().getComponent<engine::WheelCollider>(); wc && wc->isActiveAndEnabled()) {
+                Quaternion unused;
+                wc->getWorldPose(pos, unused);
+                rot = rot * Quaternion::euler(0, wc->steerAngle, 0);
+            }
             // Roll by the distance the wheel moved along its heading.
             const engine::GameObject* key = &s->gameObject();
-            const Vector3 pos = t.position();
             auto [it, fresh] = wheels_.try_emplace(key, WheelState{pos, 0, true});
             WheelState& w = it->second;
             w.seen = true;
             if (!fresh) {
                 const Vector3 moved = pos - w.lastPosition;
                 const float radius = std::max(0.01f, s->size.y * 0.5f * t.lossyScale().y);
-                const float along = Vector3::dot(moved, t.forward());
+                const float along = Vector3::dot(moved, rot * Vector3::forward());
                 if (moved.magnitude() < 5.0f) w.angle = std::fmod(w.angle + along / radius * engine::mathf::kRad2Deg, 360.0f);
                 w.lastPosition = pos;
             }
@@ -318,7 +332,7 @@ void WorldPainter::addVisualShapes(engine::Engine& engine, float alpha, std::vec
         const engine::Rigidbody* body = s->gameObject().getComponentInParent<engine::Rigidbody>();
         auto [off, fresh] = offsets.try_emplace(body, Mat4::identity());
         if (fresh) off->second = interpolation(body, alpha);
-        const Mat4 placed = off->second * Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(s->center);
+        const Mat4 placed = off->second * Mat4::trs(pos, rot, t.lossyScale()) * Mat4::translation(s->center);
         d.color = s->color;
         if (s->material) {
             const Color& m = s->material->color;

@@ -124,14 +124,20 @@ TEST_F(WorldShapesTest, LogicVolumesAndCollidersAVisualShapeDrawsAreLeftOut) {
     look->transform().setParent(&bike->transform(), false);
     look->addComponent<engine::VisualShape>()->color = {0, 1, 0, 1};
 
+    // A road with lane paint on a child: the paint does not stand in for the road.
+    auto* road = collider<engine::BoxCollider>("Road", {0, -1, 0});
+    GameObject* paint = e.createObject("Paint");
+    paint->transform().setParent(&road->transform(), false);
+    paint->addComponent<engine::VisualShape>();
+
     const auto all = shapes();
-    ASSERT_EQ(all.size(), 2u) << "the water and the bike's own look";
+    ASSERT_EQ(all.size(), 4u) << "the water, the road and its paint, and the bike's own look";
     int translucent = 0;
     for (const DrawShape& d : all) translucent += d.translucent();
     EXPECT_EQ(translucent, 1) << "the water";
 
     look->setActive(false);
-    EXPECT_EQ(shapes().size(), 3u) << "without its look the bike shows its two colliders";
+    EXPECT_EQ(shapes().size(), 5u) << "without its look the bike shows its two colliders";
 }
 
 TEST_F(WorldShapesTest, MeshAndHullCollidersDrawTheirOwnTriangles) {
