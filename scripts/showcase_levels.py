@@ -216,3 +216,9 @@ for name, make in (("parking01.json", parking), ("stunt01.json", stunt)):
     with open(os.path.join(SCENES, name), "w") as f:
         json.dump(make(), f, indent=1)
         f.write("\n")
+
+# Then what is seen of them: bikes, colours, gates, the canvas layout.
+sys.path.insert(0, HERE)
+import showcase_visuals  # noqa: E402
+
+showcase_visuals.main()
