@@ -10,12 +10,16 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "ads_setup.h"
 #include "game_session.h"
+#include "platform/components/physics/physics_world.h"
+#include "scenario_command_list.h"
+#include "scenario_commands.h"
 #include "scenario_runner.h"
 #include "scene_validator.h"
 #include "screen_summary.h"
@@ -155,7 +159,40 @@ struct RunArgs {
     std::string file;
     double seconds = 3;
     std::string save;
+    std::string ride;
+    bool checksum = false;
 };
+
+/// A line of bare numbers, "THROTTLE BRAKE STEER SECONDS [LEAN]", is a drive input held for its seconds.
+bool isDriveRow(const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    int count = 0;
+    while (in >> word) {
+        double v = 0;
+        auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (ec != std::errc() || p != word.data() + word.size()) return false;
+        ++count;
+    }
+    return count >= 4 && count <= 5;
+}
+
+/// Rides the scene's bikes through the file's timed drive inputs; its other lines are scenario rows
+/// (a `press` of the level's control choice, `expect` checks). False on an error or a failed check.
+bool rideFile(GameSession& session, const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "kickstand: cannot read ride " << file << "\n";
+        return false;
+    }
+    ScenarioContext ctx(session, file, std::cout, standardScenarioCommands());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!ScenarioRunner::runLine(ctx, isDriveRow(line) ? "ride " + line : line, number)) return false;
+        if (ctx.stopRequested() || session.quitRequested()) break;
+    }
+    return ctx.failed() == 0;
+}
 
 int runScene(const RunArgs& a, const std::string& content) {
     auto session = openSession(a.save, content);
@@ -180,8 +217,14 @@ int runScene(const RunArgs& a, const std::string& content) {
     }
     size_t cursor = 0;
     session->runFrames(session->framesFor(a.seconds));
+    int rc = 0;
+    if (!a.ride.empty() && !rideFile(*session, a.ride)) rc = 1;
     printSummary(*session, cursor);
-    return endSession(*session, 0);
+    if (a.checksum) {
+        const engine::PhysicsWorld& world = engine::PhysicsWorld::of(session->engine());
+        std::cout << "checksum " << world.checksumText() << " after " << world.stepCount() << " steps\n";
+    }
+    return endSession(*session, rc);
 }
 
 // ---------------------------------------------------------------- scenario
@@ -372,6 +415,11 @@ int runCli(int argc, char** argv) {
     run->add_option("--file", runArgs.file, "A scene file outside the build list")->check(CLI::ExistingFile);
     run->add_option("--seconds", runArgs.seconds, "Seconds to run")->check(kSeconds)->capture_default_str();
     run->add_option("--save", runArgs.save, "Saved-data file (default: in memory only)")->check(kSavePath);
+    run->add_option("--ride", runArgs.ride,
+                    "After --seconds, ride the scene's bikes through this file: a line \"THROTTLE BRAKE STEER SECONDS "
+                    "[LEAN]\" holds those inputs for SECONDS of game time; other lines are scenario rows")
+        ->check(CLI::ExistingFile);
+    run->add_flag("--checksum", runArgs.checksum, "Print the physics world's checksum and step count at the end");
 
     std::vector<std::string> scenarioFiles;
     auto* scenario = app.add_subcommand("scenario", "Run scenario scripts (docs/scenarios.md), each a fresh launch; "
