@@ -52,7 +52,8 @@ struct Record {
     std::unique_ptr<btDefaultMotionState> motion;  // kinematic bodies
     btTransform followLocal = btTransform::getIdentity();  // Follower: pose in the body's frame
     bool trigger = false;
-    int layer = 0;
+    int layer = 0;         // the object's layer (Static, Follower: the collider's own)
+    uint32_t layers = 0;   // a bit for each layer its colliders are on (a body's parts may differ)
     bool shapeDirty = false;
     int staticSlot = -1;  // Static: index of its pose in the world's static array
     // Body: the object pose written after the last step (anything else is a teleport by gameplay), and

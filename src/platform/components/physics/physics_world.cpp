@@ -6,6 +6,8 @@
 
 #include "platform/components/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
@@ -58,6 +60,23 @@ bool mixMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
         cp.m_combinedRestitution = 0.5f * (c0->bounciness + c1->bounciness);
     }
     return true;
+}
+
+/// The parts of compounds meet only when their own layers collide: each shape we make carries its
+/// collider's layer (user index) and the world's matrix (user pointer); shapes without them always meet.
+bool partLayersCollide(const btCollisionShape* a, const btCollisionShape* b) {
+    const int la = a->getUserIndex(), lb = b->getUserIndex();
+    if (la < 0 || lb < 0) return true;
+    const auto* matrix = static_cast<const uint32_t*>(a->getUserPointer());
+    if (!matrix) return true;
+    return (matrix[la & 31] >> (lb & 31)) & 1u;
+}
+
+/// Marks a shape (and the parts of a static's compound) with its collider's layer.
+void tagShape(btCollisionShape* shape, int layer, uint32_t* matrix) {
+    if (!shape) return;
+    shape->setUserIndex(layer & 31);
+    shape->setUserPointer(matrix);
 }
 
 /// Unity-style drag (v *= 1 / (1 + drag dt)) as Bullet's damping ((1 - d)^dt).
@@ -188,7 +207,11 @@ public:
         const Rigidbody* bb = b->body;
         if (ba && ba == bb) return false;
         if (a->trigger && b->trigger && (a->kind == Kind::Static || b->kind == Kind::Static)) return false;
-        return (matrix_[a->layer & 31] >> (b->layer & 31)) & 1u;
+        // Some layer of one side collides with some layer of the other (the parts themselves are
+        // filtered in the compound tests).
+        uint32_t rows = 0;
+        for (uint32_t m = a->layers; m; m &= m - 1) rows |= matrix_[__builtin_ctz(m)];
+        return (rows & b->layers) != 0;
     }
 
 private:
@@ -222,6 +245,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine
     m.filter = std::make_unique<PairFilter>(m.matrix);
     m.world->getPairCache()->setOverlapFilterCallback(m.filter.get());
     gContactAddedCallback = &mixMaterials;
+    gCompoundChildShapePairCallback = &partLayersCollide;
+    gCompoundCompoundChildShapePairCallback = &partLayersCollide;
     engine.physicsStep = [this](float dt) { step(dt); };
 }
 
@@ -540,7 +565,8 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
     r.body = owner ? body : nullptr;
     r.bodyRecord = owner;
     r.trigger = c.isTrigger;
-    r.layer = owner ? owner->layer : c.gameObject().layer;
+    r.layer = c.gameObject().layer;
+    r.layers = bit(r.layer);
     r.colliders.push_back(&c);
     const Transform& t = c.transform();
     auto part = makeShape(c, t.lossyScale(), r);
@@ -557,6 +583,8 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
     } else {
         r.shape = std::move(part);
     }
+    tagShape(r.shape.get(), r.layer, matrix);
+    for (auto& owned : r.parts) tagShape(owned.get(), r.layer, matrix);
     btTransform pose(bt(t.rotation()), bt(t.position()));
     std::unique_ptr<btCollisionObject> obj;
     if (r.kind == Kind::Static) {
@@ -670,6 +698,7 @@ void PhysicsWorld::Impl::rebuildBody(Record& r) {
     std::vector<std::unique_ptr<btCollisionShape>> parts;
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
     std::swap(meshes, r.meshes);
+    uint32_t layers = 0;
     for (size_t i = 0; i < r.colliders.size(); ++i) {
         PhysicsCollider& c = *r.colliders[i];
         const Transform& t = c.transform();
@@ -679,6 +708,8 @@ void PhysicsWorld::Impl::rebuildBody(Record& r) {
         const Quaternion rel = inv * t.rotation();
         const Vector3 relPos = inv * (t.position() - bodyPos) + rel * Vector3::scale(c.shape().center, scale) -
                                rb.centerOfMass;
+        tagShape(part.get(), c.gameObject().layer, matrix);
+        layers |= bit(c.gameObject().layer);
         compound->addChildShape(btTransform(bt(rel), bt(relPos)), part.get());
         c.child_ = static_cast<int>(i);
         parts.push_back(std::move(part));
@@ -693,6 +724,7 @@ void PhysicsWorld::Impl::rebuildBody(Record& r) {
         world->updateSingleAabb(body);
     }
     r.shape = std::move(owned);  // after the body points at the new shape
+    r.layers = layers;
     r.parts = std::move(parts);
     for (auto& mm : meshes) r.meshes.push_back(std::move(mm));
     applyBodySettings(r);
@@ -746,13 +778,25 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
     }
     for (Record* rp : bodies) {
         Record& r = *rp;
-        if (r.object->layer != r.layer) {
-            // A new layer: pairs found under the old one are looked at again.
-            r.layer = r.object->layer;
+        // A part on a new layer: pairs found under the old one are looked at again.
+        r.layer = r.object->layer;
+        uint32_t layers = 0;
+        bool retagged = false;
+        auto* compound = r.colliders.empty() ? nullptr : dynamic_cast<btCompoundShape*>(r.shape.get());
+        for (size_t i = 0; i < r.colliders.size(); ++i) {
+            const int layer = r.colliders[i]->gameObject().layer & 31;
+            layers |= bit(layer);
+            if (compound && static_cast<int>(i) < compound->getNumChildShapes() &&
+                compound->getChildShape(static_cast<int>(i))->getUserIndex() != layer) {
+                compound->getChildShape(static_cast<int>(i))->setUserIndex(layer);
+                retagged = true;
+            }
+        }
+        if ((layers != r.layers || retagged) && compound) {
+            r.layers = layers;
+            r.rigid()->activate(true);
             if (r.object3d->getBroadphaseHandle())
                 world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
-            for (Record* f : followers)
-                if (f->bodyRecord == &r) f->layer = r.layer;
         }
         Rigidbody& rb = *r.body;
         btRigidBody* body = r.rigid();
@@ -797,6 +841,14 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
     }
     for (Record* rp : followers) {
         Record& r = *rp;
+        if (r.object->layer != r.layer) {
+            r.layer = r.object->layer;
+            r.layers = bit(r.layer);
+            tagShape(r.shape.get(), r.layer, matrix);
+            for (auto& part : r.parts) tagShape(part.get(), r.layer, matrix);
+            if (r.object3d->getBroadphaseHandle())
+                world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
+        }
         btTransform pose = r.bodyRecord->object3d->getWorldTransform() * r.followLocal;
         if (r.bodyRecord->body->isKinematic && r.bodyRecord->motion) {
             btTransform target;
@@ -829,6 +881,10 @@ bool PhysicsWorld::Impl::syncStatics() {
         if (layer != s.layer) {
             // A new layer: pairs found under the old one are looked at again.
             s.layer = r.layer = layer;
+            r.layers = bit(layer);
+            tagShape(r.shape.get(), r.layer, matrix);
+            for (auto& part : r.parts) tagShape(part.get(), r.layer, matrix);
+            if (r.object3d->hasContactResponse()) wakeTouching(r.object3d.get());
             if (r.object3d->getBroadphaseHandle())
                 world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
         }
@@ -1190,7 +1246,14 @@ struct QueryFilter {
         if (!r) return false;
         if (skipBody && (r == skipBody || r->bodyRecord == skipBody)) return false;
         if (r->trigger && triggers == QueryTriggers::Ignore) return false;
-        return (mask >> (r->layer & 31)) & 1u;
+        return (mask & r->layers) != 0;
+    }
+    /// A body's part is hit only when its own layer is in the mask.
+    bool acceptsPart(const btCollisionObject* o, int child) const {
+        const Record* r = recordOf(o);
+        if (!r || r->kind != Kind::Body) return true;
+        const PhysicsCollider* c = r->colliderAt(child);
+        return !c || ((mask >> (c->gameObject().layer & 31)) & 1u);
     }
 };
 
@@ -1216,6 +1279,7 @@ public:
         const btCollisionObject* o = r.m_collisionObject;
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        if (!filter_.acceptsPart(o, child)) return m_closestHitFraction;
         hits.push_back(hitOf(o, child, from_.lerp(to_, r.m_hitFraction), n, r.m_hitFraction * length_));
         m_collisionObject = o;
         return m_closestHitFraction;  // keep looking: every hit is wanted
@@ -1238,6 +1302,7 @@ public:
         const btCollisionObject* o = r.m_hitCollisionObject;
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        if (!filter_.acceptsPart(o, child)) return m_closestHitFraction;
         hits.push_back(hitOf(o, child, r.m_hitPointLocal, n, r.m_hitFraction * length_));
         return m_closestHitFraction;
     }
@@ -1272,7 +1337,8 @@ public:
         return filter_.accepts(static_cast<btCollisionObject*>(proxy->m_clientObject));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        if (!found || r.m_hitFraction < m_closestHitFraction) {
+        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        if ((!found || r.m_hitFraction < m_closestHitFraction) && filter_.acceptsPart(r.m_collisionObject, part)) {
             const btCollisionObject* o = r.m_collisionObject;
             const btVector3 n =
                 normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;

@@ -317,6 +317,32 @@ TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThrough) {
     EXPECT_NEAR(solid->transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsWorldTest, APartOfABodyCollidesByItsOwnLayer) {
+    GameObject* g = ground();
+    g->layer = 8;
+    world.setLayersCollide(8, 9, false);
+    // A 1 m box body with a ball part hanging 1 m below it. On the body's layer the ball carries the
+    // body; moved to layer 9, which the ground lets through, it sinks in and the box comes to rest.
+    GameObject* body = box("Body", {0, 3, 0}, {1, 1, 1}, true);
+    GameObject* ball = e.createObject("Ball");
+    ball->transform().setParent(&body->transform(), false);
+    ball->transform().localPosition = {0, -1, 0};
+    ball->addComponent<SphereCollider>()->radius = 0.25f;
+    refreshAll(ball);
+    body->getComponent<Rigidbody>()->freezeRotationX = body->getComponent<Rigidbody>()->freezeRotationZ = true;
+    body->getComponent<Rigidbody>()->applySettings();
+    steps(150);
+    EXPECT_NEAR(body->transform().position().y, 1.25f, 0.05f) << "standing on the ball";
+    ball->layer = 9;
+    steps(150);
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.05f) << "the box rests on the ground, the ball does not";
+    // Rays see the part by its layer too.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, -0.5f, -5}, {0, 0, 1}, 10, hit, 1u << 9));
+    EXPECT_EQ(hit.collider->gameObject().name, "Ball");
+    EXPECT_FALSE(world.raycast({0, -0.5f, -5}, {0, 0, 1}, 10, hit, 1u << 0)) << "the ball is not on layer 0";
+}
+
 TEST_F(PhysicsWorldTest, RayCastsSeeTriggersOnlyWhenAsked) {
     ground();
     GameObject* zone = box("Zone", {0, 2, 0}, {2, 1, 2}, false);
