@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/components/nav/nav_mesh_agent.h"
@@ -200,6 +201,49 @@ TEST_F(TrafficTest, RoadScanLogsPlayerForRiderAndTrafficLayersFromThreeSecondsOn
         eng.destroy(g);
         eng.frame(0.05f);
     }
+}
+
+// On a navigation mesh: a square loop with a wall from the ground's west edge between two of its corners. The follower measures
+// its remaining distance along the path round the wall, so it switches only once really near, and it
+// never drives through the wall; a chaser after a target that leaves the mesh waits at the edge and
+// says so once, however many frames it re-aims.
+TEST_F(TrafficTest, OnAMeshFollowersKeepToThePathAndChasersSayOnceTheTargetIsOffIt) {
+    load(R"({"navigation": {"agentRadius": 0.5}, "objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"class": "BoxCollider", "size": [60, 1, 60]}]},
+        {"name": "Wall", "position": [-8, 1.5, 0], "components": [{"class": "BoxCollider", "size": [44, 3, 1]}]},
+        {"name": "Loop", "children": [{"name": "P1", "position": [-20, 0, 20]}, {"name": "P2", "position": [-20, 0, -20]},
+                                      {"name": "P3", "position": [20, 0, -20]}, {"name": "P4", "position": [20, 0, 20]}]},
+        {"name": "Rider", "position": [0, 0, 10]},
+        {"name": "Car", "position": [20, 0, 20], "components": [
+            {"class": "NavMeshAgent", "speed": 8, "acceleration": 20, "radius": 1},
+            {"class": "SampleNavigation", "startingPoint": 1, "pointsParent": "/Loop"}]},
+        {"name": "Chaser", "position": [0, 0, -10], "components": [
+            {"class": "NavMeshAgent", "speed": 8, "acceleration": 20}, {"class": "DummyAgent", "target": "/Rider"}]}]})");
+    auto& nav = *obj("Car").getComponent<SampleNavigation>();
+    auto* chaser = obj("Chaser").getComponent<NavMeshAgent>();
+    int visited = 0, last = 0;
+    for (int f = 0; f < 50 * 40; ++f) {
+        eng.frame(0.02f);
+        const Vector3 p = obj("Car").transform().position();
+        ASSERT_FALSE(std::abs(p.z) < 1.5f && p.x < 14) << "through the wall at " << p.x << ", " << p.z;
+        if (nav.currentPoint != last) {
+            EXPECT_EQ(nav.currentPoint, (last + 1) % 4);
+            // P2 lies 40 units beyond P1 in a straight line, but the path runs round the end of the wall.
+            if (visited == 0) {
+                EXPECT_GT(nav.currentAgent->remainingDistance(), 60);
+            }
+            last = nav.currentPoint;
+            ++visited;
+        }
+        if (f == 100) obj("Rider").transform().setPosition({0, 0, 80});
+    }
+    EXPECT_GE(visited, 4) << "a lap of 160 units at 8 per second";
+    const Vector3 c = obj("Chaser").transform().position();
+    // At the ground's edge nearest the rider, kept off the edge itself by about its 0.5 m radius.
+    EXPECT_NEAR(c.z, 29, 1.0f);
+    EXPECT_NEAR(c.x, 0, 0.6f);
+    EXPECT_EQ(logCount(LogLevel::Warning, "of Chaser is off the navigation mesh"), 1);
+    EXPECT_LT(chaser->remainingDistance(), 1.0f);
 }
 
 }  // namespace

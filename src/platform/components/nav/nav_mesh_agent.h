@@ -64,6 +64,7 @@ private:
     Vector3 target_;
     Vector3 velocity_;
     Vector3 placed_;  // where the crowd last put the object, to notice moves from gameplay
+    std::vector<Vector3> planned_;  // the path found when the destination was set
     float currentSpeed_ = 0;
     bool hasPath_ = false;
     bool targetSent_ = false;   // the crowd has this destination

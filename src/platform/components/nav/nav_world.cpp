@@ -313,6 +313,7 @@ void NavWorld::requestDestination(NavMeshAgent& agent) {
     uint64_t ref = 0;
     if (!mesh_->nearestPoint(end, {0.5f, b.agentHeight, 0.5f}, snapped, &ref)) ref = 0;
     agent.target_ = end;
+    agent.planned_ = path.corners;
     const float t[3] = {end.x, end.y, end.z};
     agent.targetSent_ = ref && impl_->crowd->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(ref), t);
     agent.stopped_ = false;
@@ -436,9 +437,10 @@ std::vector<Vector3> NavWorld::pathCorners(const NavMeshAgent& agent) const {
     const dtCrowdAgent* ag = impl_->crowd->getAgent(agent.crowdIndex_);
     const Vector3 here{ag->npos[0], ag->npos[1], ag->npos[2]};
     const int n = ag->corridor.getPathCount();
-    // While the crowd still plans the path, the straight line stands for it.
+    // While the crowd still plans its path, the one found when the destination was set stands for it.
     if (!agent.targetSent_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID || n <= 0) {
-        out = {here, agent.target_};
+        out = agent.planned_.size() >= 2 ? agent.planned_ : std::vector<Vector3>{here, agent.target_};
+        out.front() = here;
         return out;
     }
     constexpr int kMax = 256;
