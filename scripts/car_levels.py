@@ -282,8 +282,8 @@ def traffic_car(name, top, loop):
             {"class": "NavMeshAgent", "speed": top, "acceleration": 4, "angularSpeed": 120, "radius": 1.2,
              "height": 1.6, "baseOffset": -0.2},
             {"class": "SampleNavigation", "startingPoint": 1, "pointsParent": "/Traffic/" + loop},
-            {"class": "carStopScript", "raycastPoint": "@%s/RayPoint" % name,
-             "layerGround": TRAFFIC_LAYERS["Player"], "layerTraffic": TRAFFIC_LAYERS["Traffic"]},
+            # Its layer indexes come from the scene's names "Player" and "Traffic".
+            {"class": "carStopScript", "raycastPoint": "@%s/RayPoint" % name},
         ],
         "children": [obj("RayPoint", (0, 0.8, 2.3)), obj("Wheels", components=[{"class": "WheelRotation"}],
                                                            children=wheels)],

@@ -7,10 +7,9 @@
 #include "platform/engine/scene_loader.h"
 
 void carStopScript::Start() {
-    // Scene files number their own layers; a scene that names "Player" and "Traffic" sets these fields.
-    // Left unset, only a built-in layer of that name could match.
-    if (layerGround < 0) layerGround = engine::SceneLoader::layerFromName("Player");
-    if (layerTraffic < 0) layerTraffic = engine::SceneLoader::layerFromName("Traffic");
+    // Left unset, the indexes come from the loaded scene's layer names (a scene may still set them).
+    if (layerGround < 0) layerGround = engine().layerFromName("Player");
+    if (layerTraffic < 0) layerTraffic = engine().layerFromName("Traffic");
     InvokeRepeating("lookForObstacles", 3.0f, 0.1f);
 }
 

@@ -11,8 +11,8 @@ public:
     static constexpr float kRayLength = 15;
 
     engine::Ref<engine::GameObject> raycastPoint;  ///< where the ray starts and which way it points
-    int layerGround = -1;   ///< index of the layer "Player"
-    int layerTraffic = -1;  ///< index of the layer "Traffic"
+    int layerGround = -1;   ///< index of the layer "Player" (unset: looked up by name on the first frame)
+    int layerTraffic = -1;  ///< index of the layer "Traffic" (unset: looked up by name on the first frame)
 
     void lookForObstacles();
 

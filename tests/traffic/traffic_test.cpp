@@ -203,6 +203,21 @@ TEST_F(TrafficTest, RoadScanLogsPlayerForRiderAndTrafficLayersFromThreeSecondsOn
     }
 }
 
+TEST_F(TrafficTest, RoadScanTakesUnsetLayerIndexesFromTheScenesLayerNames) {
+    load(R"({"layers": {"Traffic": 9, "Player": 12}, "objects": [
+        {"name": "Named", "components": [{"class": "carStopScript"}]},
+        {"name": "Set", "components": [{"class": "carStopScript", "layerGround": 3, "layerTraffic": 4}]}]})");
+    eng.frame(0.05f);
+    const auto* named = obj("Named").getComponent<carStopScript>();
+    const auto* set = obj("Set").getComponent<carStopScript>();
+    EXPECT_EQ(named->layerGround, 12);
+    EXPECT_EQ(named->layerTraffic, 9);
+    EXPECT_EQ(set->layerGround, 3) << "a scene's own value stays";
+    EXPECT_EQ(set->layerTraffic, 4);
+    EXPECT_EQ(eng.layerFromName("Water"), 4) << "built in";
+    EXPECT_EQ(eng.layerFromName("Nowhere"), -1);
+}
+
 // On a navigation mesh: a square loop with a wall from the ground's west edge between two of its corners. The follower measures
 // its remaining distance along the path round the wall, so it switches only once really near, and it
 // never drives through the wall; a chaser after a target that leaves the mesh waits at the edge and

@@ -389,6 +389,11 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneFileAsync(const std::string& fi
     return op;
 }
 
+int Engine::layerFromName(const std::string& name) const {
+    if (auto it = layerNames_.find(name); it != layerNames_.end()) return it->second;
+    return SceneLoader::layerFromName(name);
+}
+
 std::string Engine::loadSceneNow(const std::string& file, int index, bool additive) {
     AsyncOperation op;
     op.file_ = file;
@@ -427,6 +432,7 @@ bool Engine::completeLoad(AsyncOperation& op) {
         unloadScene(true);
         activeScene_ = op.sceneIndex_;
         ++sceneLoads_;
+        layerNames_.clear();
     }
     SceneLoader::commit(build, *this, op.sceneIndex_);
     op.done_ = true;

@@ -16,6 +16,7 @@
 //   9. end of frame: deferred destroys, then the preference store commits this frame's writes
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -109,6 +110,8 @@ public:
     /// Loads a scene file at once, outside the frame loop (tests, tools). Returns an error text, or empty.
     std::string loadSceneNow(const std::string& file, int index, bool additive = false);
     int activeSceneIndex() const { return activeScene_; }
+    /// The layer of that name in the loaded scenes (built in, or from a scene file's `layers`); -1 if none.
+    int layerFromName(const std::string& name) const;
     /// Scenes loaded so far in place of the running one (additive loads not counted).
     int64_t sceneLoads() const { return sceneLoads_; }
     /// Frames a load takes before it completes (default 2).
@@ -223,6 +226,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     int activeScene_ = -1;
     int64_t sceneLoads_ = 0;
+    std::map<std::string, int> layerNames_;  // of the loaded scenes
     int loadFrames_ = 2;
     bool holdLoads_ = false;
     Engine* previous_ = nullptr;

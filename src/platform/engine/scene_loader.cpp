@@ -330,6 +330,7 @@ std::optional<LoadFailure> buildScene(const Json& doc, SceneBuild& build, Engine
     for (auto& [key, v] : doc.items())
         if (key != "layers")
             if (auto f = noteFailure(all, headerKey(key, v, layers, build, engine))) return f;
+    build.layers = layers;
     Builder b(engine, build, layers, all);
     if (doc.contains("templates"))
         if (auto f = b.settle(b.objects(doc["templates"], "/templates", build.templates))) return f;
@@ -403,6 +404,7 @@ void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {
         }
     if (!build.skybox.empty()) engine.materials().skybox = engine.materials().get(build.skybox);
     committingFile_() = build.file;
+    for (auto& [name, layer] : build.layers) engine.layerNames_[name] = layer;
     for (auto& [key, value] : build.sections)
         if (auto section = sectionTable().find(key); section != sectionTable().end()) section->second.apply(engine, value);
     for (auto& t : build.templates) {

@@ -26,6 +26,8 @@ struct SceneBuild {
     std::vector<std::pair<std::string, float>> clips;
     nlohmann::json materials;
     std::string skybox;
+    /// Layer names this file knows (the built-in ones and its own `layers`).
+    std::map<std::string, int> layers;
     /// Checked values of the module sections (see SceneSection), in file order.
     std::vector<std::pair<std::string, nlohmann::json>> sections;
 };
