@@ -132,7 +132,7 @@ int play(const PlayArgs& a, const std::string& content) {
         WindowFront front;
         const std::string missing = front.open(*session, a.front);
         if (missing.empty()) {
-            front.play(*session);
+            front.play(*session, a.secondsGiven ? a.seconds : -1);
             session->afterFrame = nullptr;
             return 0;
         }
@@ -395,7 +395,7 @@ int runCli(int argc, char** argv) {
     auto* play = app.add_subcommand("play", "Play from the menu (scene 0). With a terminal (or --interactive) read "
                                             "commands from stdin; otherwise run --seconds and print the screen");
     play->add_option("--save", playArgs.save, "Saved-data file")->check(kSavePath)->capture_default_str();
-    auto* secondsOption = play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal")
+    auto* secondsOption = play->add_option("--seconds", playArgs.seconds, "Seconds to run without a terminal (in a window: close it after that long)")
                               ->check(kSeconds)
                               ->capture_default_str();
     play->add_option("--script", playArgs.script, "Run the commands of this file, then print the screen")
@@ -403,7 +403,7 @@ int runCli(int argc, char** argv) {
     play->add_flag("--interactive", playArgs.interactive, "Read commands from stdin even without a terminal");
     play->add_flag("--window", playArgs.window, "Play in a window (the default when a display is there)");
     play->add_flag("--headless", playArgs.headless, "Play in text mode even when a display is there");
-    play->add_flag("--fps", playArgs.front.showFps, "Show frames per second in the window's title and on stdout");
+    play->add_flag("--fps", playArgs.front.showFps, "Show frames per second in the window's title and on stdout, and say when the first frame is drawn");
     play->add_flag("!--no-vsync", playArgs.front.vsync, "Draw as fast as possible instead of with the display");
     play->add_flag("!--no-shadows", playArgs.front.shadows, "Draw without shadows (faster on software rendering)");
     playArgs.front.sound = true;

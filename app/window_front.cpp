@@ -60,6 +60,12 @@ void WindowFront::afterFrame(GameSession& session) {
     attach(session);  // a relaunch makes a new engine: feed that one
     if (!window_.pollEvents(e)) closed_ = true;
     window_.present(e);
+    if (options_.showFps && !firstFrameSaid_) {
+        // For start-up timing: said once, when the first picture has been drawn.
+        window_.finish();
+        std::cout << "first frame drawn" << std::endl;
+        firstFrameSaid_ = true;
+    }
     countFrame();
 }
 
@@ -85,14 +91,17 @@ void WindowFront::countFrame() {
     secondStarted_ = now;
 }
 
-void WindowFront::play(GameSession& session) {
+void WindowFront::play(GameSession& session, double seconds) {
     engine::Engine& e = session.engine();
     attach(session);
     // Events for the first frame, then the loop: real time per frame, capped so a stall (a dragged
     // window) does not make the world jump.
     if (!window_.pollEvents(e)) closed_ = true;
     double last = nowSeconds();
-    while (!closed_ && !session.quitRequested()) {
+    const double started = last;
+    bool first = true;
+    while (!closed_ && !session.quitRequested() && (first || seconds < 0 || nowSeconds() - started < seconds)) {
+        first = false;
         const double now = nowSeconds();
         const double dt = std::min(0.1, std::max(0.0, now - last));
         last = now;

@@ -27,8 +27,9 @@ public:
     /// opened. The front end must outlive the session's frames, or the session's afterFrame be cleared.
     std::string open(GameSession& session, const WindowFrontOptions& options);
 
-    /// Plays in real time until the window is closed or the game quits; then the saved data is synced.
-    void play(GameSession& session);
+    /// Plays in real time until the window is closed, the game quits or `seconds` (when 0 or more)
+    /// have passed after the first frame; then the saved data is synced.
+    void play(GameSession& session, double seconds = -1);
     window::GameWindow& gameWindow() { return window_; }
     /// True once the player closed the window.
     bool closed() const { return closed_; }
@@ -47,6 +48,7 @@ private:
     std::string screenshotFolder_;
     bool closed_ = false;
     int framesThisSecond_ = 0;
+    bool firstFrameSaid_ = false;
     double secondStarted_ = 0;
 };
 

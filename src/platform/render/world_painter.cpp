@@ -53,14 +53,9 @@ float shadowAt() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = 0.0015;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i & 1) - 0.5, float(i >> 1) - 0.5) * texel * 1.5;
-        lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
-    }
-    return lit / 4.0;
+    // One lookup: the map's linear filter compares the four nearest texels and blends them, which
+    // softens the edge as four separate taps did at a quarter of the cost on a software renderer.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -292,6 +287,14 @@ void WorldPainter::addColliders(engine::Engine& engine, float alpha, std::vector
                 d.mesh.key = meshKey(shape.points, shape.triangles);
                 // The points are in the object's space around its origin: the centre offset moves them.
                 d.model = placed * Mat4::scale(pose.scale);
+                if (shape.points->size() <= 4096) {
+                    float lo = (*shape.points)[0].y, hi = lo;
+                    for (const Vector3& p : *shape.points) {
+                        lo = std::min(lo, p.y);
+                        hi = std::max(hi, p.y);
+                    }
+                    d.flatMesh = (hi - lo) * sc.y < 0.06f;
+                }
                 out.push_back(d);
                 break;
         }
@@ -406,9 +409,25 @@ CameraPose cameraPose(engine::Engine& engine) {
 
 }  // namespace
 
+namespace {
+
+/// A flat slab (ground, floor, road, paint) that casts no shadow worth drawing: thinner than 25 cm
+/// and wider than 8 m, or thinner than 6 cm. Leaving these out of the shadow map saves most of its fill.
+bool flatReceiver(const DrawShape& s) {
+    if (s.mesh.owner) return s.flatMesh;
+    const auto extent = [&](int row) {
+        return std::fabs(s.model.at(row, 0)) + std::fabs(s.model.at(row, 1)) + std::fabs(s.model.at(row, 2));
+    };
+    const float h = extent(1), w = std::max(extent(0), extent(2));
+    return h < 0.06f || (h < 0.25f && w > 8.0f);
+}
+
+}  // namespace
+
 void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour, bool translucent) {
     for (const DrawShape& s : shapes) {
         if (s.translucent() != translucent) continue;
+        if (!colour && flatReceiver(s)) continue;
         glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, s.model.data());
         if (colour) {
             const auto n = normalMatrix(s.model);
@@ -478,6 +497,13 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
 
+    // Near shapes first, so the depth test spares the shading of what they hide.
+    const auto distance = [&](const DrawShape& s) {
+        const Vector3 p{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
+        return (p - cam.position).sqrMagnitude();
+    };
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [&](const DrawShape& a, const DrawShape& b) { return distance(a) < distance(b); });
     lit_.use();
     glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
     glUniformMatrix4fv(lit_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
@@ -491,13 +517,7 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glUniform1i(lit_.uniform("uShadowMap"), 1);
     drawShapes(shapes, lit_, true, false);
     // Then the translucent ones, far to near, blended over what is behind them without hiding it.
-    std::stable_sort(shapes.begin(), shapes.end(), [&](const DrawShape& a, const DrawShape& b) {
-        const auto dist = [&](const DrawShape& s) {
-            const Vector3 p{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
-            return (p - cam.position).sqrMagnitude();
-        };
-        return dist(a) > dist(b);
-    });
+    std::reverse(shapes.begin(), shapes.end());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -29,6 +29,7 @@ struct DrawShape {
     bool textured = false;  ///< the material names a texture: a pattern shows its offset
     /// Set (owner not null) for a mesh or convex hull collider: its triangles replace the unit shape.
     MeshSource mesh;
+    bool flatMesh = false;  ///< a mesh that is a flat slab (ground): it casts no shadow
     bool translucent() const { return color.a < 0.995f; }
 };
 

@@ -215,6 +215,10 @@ void GameWindow::present(engine::Engine& engine) {
     SDL_GL_SwapWindow(window_);
 }
 
+void GameWindow::finish() {
+    if (window_) glFinish();
+}
+
 engine::FrameImage GameWindow::capture() const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);

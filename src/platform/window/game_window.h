@@ -50,6 +50,8 @@ public:
     /// Draws the engine's world and screens, writes the screenshots asked for in its frame, and shows
     /// the picture.
     void present(engine::Engine& engine);
+    /// Waits until the drawing sent so far is finished (for timing a frame).
+    void finish();
     /// The last drawn picture at the window's size.
     engine::FrameImage capture() const;
     /// Draws the frame again at `factor` times the window's size into an offscreen buffer and reads it.
