@@ -8,6 +8,7 @@
 #include "level/backup_game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/kits/car_chase_camera.h"
 #include "platform/components/kits/car_controller.h"
 #include "platform/components/kits/car_touch_control.h"
@@ -15,19 +16,11 @@
 #include "platform/components/ui/text.h"
 
 namespace {
-void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-    if (engine::GameObject* go = ref.get()) go->setActive(on);
-}
-void setText(const engine::Ref<engine::Text>& ref, const std::string& text) {
-    if (engine::Text* t = ref.get()) t->text = text;
-}
 constexpr int kSchemeWheel = 1;
 constexpr int kSchemeTilt = 2;
 }  // namespace
 
-void BackupGameControllerScript::setControlsActive(bool on) {
-    for (auto& c : controls) setActive(c, on);
-}
+void BackupGameControllerScript::setControlsActive(bool on) { SET_ACTIVE_ALL_OPTIONAL(controls, on); }
 
 // ---------------------------------------------------------------- objective phase and control choice
 
@@ -38,7 +31,7 @@ void BackupGameControllerScript::controlSelectionFunction() {
     currentState = isControlSelection;
     for (auto& e : objectiveElements)
         if (engine::GameObject* go = e.get()) engine().destroy(go);
-    setActive(controlDialogue, true);
+    SET_ACTIVE_OPTIONAL(controlDialogue, true);
 }
 
 void BackupGameControllerScript::selectControls(int controlsType) {
@@ -48,7 +41,7 @@ void BackupGameControllerScript::selectControls(int controlsType) {
 
 void BackupGameControllerScript::switchToPlayMode() {
     if (currentState != isControlSelection) return;
-    setActive(controlDialogue, false);
+    SET_ACTIVE_OPTIONAL(controlDialogue, false);
     setControlsActive(true);
     SetKitCamera();
     SetControls();
@@ -102,7 +95,7 @@ void BackupGameControllerScript::toggleEngine() {
     if (currentState != isWaitForStart) return;
     UIKitControls();
     if (engineButton >= 0 && engineButton < static_cast<int>(controls.size()))
-        setActive(controls[engineButton], false);
+        SET_ACTIVE_AT_OPTIONAL(controls, engineButton, false);
     else
         log().debug("BackupGameControllerScript: engineButton " + std::to_string(engineButton) + " is outside controls (size " +
                     std::to_string(controls.size()) + ")");
@@ -139,13 +132,13 @@ void BackupGameControllerScript::StopEngineKit() {
 
 void BackupGameControllerScript::pauseGame() {
     if (currentState == isWaitForStart) return;
-    setActive(pauseDialogue, true);
+    SET_ACTIVE_OPTIONAL(pauseDialogue, true);
     currentState = isPause;
     setControlsActive(false);
     engine().time().timeScale = 0;
     engine().audio().setListenerVolume(0);
-    setText(pauseGameTime, levelTime);
-    setText(pauseScore, std::to_string(prefs().getInt(keys::kScore)));
+    SET_TEXT_OPTIONAL(pauseGameTime, levelTime);
+    SET_TEXT_OPTIONAL(pauseScore, std::to_string(prefs().getInt(keys::kScore)));
 }
 
 void BackupGameControllerScript::pauseElements(int action) {
@@ -153,7 +146,7 @@ void BackupGameControllerScript::pauseElements(int action) {
     case 2:
         engine().time().timeScale = 1;
         currentState = isGamePlay;
-        setActive(pauseDialogue, false);
+        SET_ACTIVE_OPTIONAL(pauseDialogue, false);
         for (auto& c : controls)
             if (engine::GameObject* go = c.get(); go && go->name != kEngineButtonName) go->setActive(true);
         if (prefs().getInt(keys::kSound) == ON) engine().audio().setListenerVolume(1);
@@ -177,11 +170,11 @@ void BackupGameControllerScript::gameOver() {
         music->clip = nullptr;
     }
     setControlsActive(false);
-    setActive(gameOverDialogue, true);
-    setText(gameOverTime, levelTime);
+    SET_ACTIVE_OPTIONAL(gameOverDialogue, true);
+    SET_TEXT_OPTIONAL(gameOverTime, levelTime);
     Wallet wallet(prefs());
     wallet.settleFailure();
-    setText(gameOverScore, std::to_string(wallet.score()));
+    SET_TEXT_OPTIONAL(gameOverScore, std::to_string(wallet.score()));
 }
 
 // ---------------------------------------------------------------- level clear
@@ -191,11 +184,11 @@ void BackupGameControllerScript::LevelClear() {
     StopEngineKit();
     if (prefs().getInt(keys::kMusic) == ON)
         if (engine::AudioSource* music = bgMusic.get()) music->PlayOneShot(winningSound);
-    setActive(winningText, true);
+    SET_ACTIVE_OPTIONAL(winningText, true);
 
     const int s = sceneIndex();
     if (s > kLastLevelWithNext) {
-        setActive(nextLevelButton, false);
+        SET_ACTIVE_OPTIONAL(nextLevelButton, false);
         if (engine::GameObject* replay = sameLevelButton.get()) replay->transform().localPosition.x = posx;
     }
     const int mode = prefs().getInt(keys::kMode);
@@ -210,14 +203,14 @@ void BackupGameControllerScript::LevelClear() {
 void BackupGameControllerScript::clearScreen() {
     const long long s = sceneIndex();
     if (s != 1) log().info("in Ad area clear level ");
-    setActive(winningText, false);
-    setActive(levelClearDialogue, true);
-    setText(levelClearTime, levelTime);
+    SET_ACTIVE_OPTIONAL(winningText, false);
+    SET_ACTIVE_OPTIONAL(levelClearDialogue, true);
+    SET_TEXT_OPTIONAL(levelClearTime, levelTime);
     // A reward that is not a number (a broken countdown) pays nothing.
     Wallet wallet(prefs());
     wallet.addCash(saturating::wholeAmount(100.0 * static_cast<double>(s) +
                                            std::floor(static_cast<double>(gameScore)) + 100.0));
-    setText(levelClearScore, std::to_string(wallet.cash()));
+    SET_TEXT_OPTIONAL(levelClearScore, std::to_string(wallet.cash()));
 }
 
 // ---------------------------------------------------------------- scene changes and the loading bar
@@ -235,7 +228,7 @@ void BackupGameControllerScript::startLoading(int index) {
 }
 
 engine::Routine BackupGameControllerScript::showProgress() {
-    setActive(loadingBG, true);
+    SET_ACTIVE_OPTIONAL(loadingBG, true);
     for (;;) {
         if (!loadingProgress || loadingProgress->isDone() || loadingProgress->failed()) {
             counter = 100;

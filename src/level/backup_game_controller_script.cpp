@@ -11,15 +11,10 @@
 #include "level/game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/kits/car_controller.h"
 #include "platform/components/kits/car_light_controller.h"
 #include "platform/components/ui/text.h"
-
-namespace {
-void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-    if (engine::GameObject* go = ref.get()) go->setActive(on);
-}
-}  // namespace
 
 engine::CarController* BackupGameControllerScript::playerCar() const {
     engine::GameObject* v = playerRef.get();
@@ -60,7 +55,7 @@ void BackupGameControllerScript::Start() {
             log().debug("BackupGameControllerScript: gameTimer has no entry " + std::to_string(entry) + " (size " +
                         std::to_string(gameTimer.size()) + ")");
     }
-    setActive(fences, mode == keys::kModePro);
+    SET_ACTIVE_OPTIONAL(fences, mode == keys::kModePro);
     instPlayer(prefs().getInt(keys::kSelectedVehicle));
 }
 
@@ -103,7 +98,7 @@ void BackupGameControllerScript::instPlayer(int index) {
     } else if (engine::GameObject* ts = trailerShadow.get()) {
         if (FollowScript* follow = ts->getComponent<FollowScript>()) follow->followTransform = nullptr;
     }
-    setActive(cameraObj, true);
+    SET_ACTIVE_OPTIONAL(cameraObj, true);
 }
 
 // ---------------------------------------------------------------- every frame
@@ -130,7 +125,7 @@ void BackupGameControllerScript::UpdateTime() {
     if (presentLevelTimer <= 0) {
         currentState = isGameOver;
         gameOver();
-        setActive(gameOverDialogue, true);
+        SET_ACTIVE_OPTIONAL(gameOverDialogue, true);
         setControlsActive(false);
     }
 }

@@ -5,6 +5,9 @@
 // vehicle's shadows and a loading bar drawn in the immediate-mode GUI. Panels are switched by the
 // operations themselves; nothing forces them every frame.
 //
+// The panels, labels, controls and sources are optional: a level (or a test level) may leave any of
+// them out, and the operation goes on without it (one debug line, the OPTIONAL guards of guard.h).
+//
 // Sources:
 //   backup_game_controller_script.cpp   fields, registration, level start, per-frame work, timer, spawn
 //   backup_game_controller_flow.cpp     control choice, engine start, pause, clear, failure, loading

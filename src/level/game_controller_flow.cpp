@@ -9,24 +9,21 @@
 #include "level/game_controller_script.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/kits/bike_rider.h"
 #include "platform/components/ui/text.h"
 
 namespace {
-void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-    if (engine::GameObject* go = ref.get()) go->setActive(on);
-}
-void setText(const engine::Ref<engine::Text>& ref, const std::string& text) {
-    if (engine::Text* t = ref.get()) t->text = text;
-}
-// The element of a panel's indicator list that the sound and music buttons switch.
-void setIndicator(std::vector<engine::Ref<engine::GameObject>>& list, bool on, engine::Log& log) {
-    if (list.size() < 2) {
-        log.debug("GameControllerScript: indicator list has no element 1");
-        return;
-    }
-    setActive(list[1], on);
-}
+// The element of a panel's indicator list that the sound and music buttons switch (optional, like the
+// panels: a list without it logs one debug line).
+#define SET_INDICATOR(list, on)                                                   \
+    do {                                                                          \
+        if ((list).size() < 2) {                                                  \
+            log().debug("GameControllerScript: indicator list has no element 1"); \
+            break;                                                                \
+        }                                                                         \
+        SET_ACTIVE_AT_OPTIONAL(list, 1, on);                                      \
+    } while (0)
 constexpr int kAmateurReward = 2000;
 }  // namespace
 
@@ -34,7 +31,7 @@ constexpr int kAmateurReward = 2000;
 
 void GameControllerScript::switchToPlayMode() {
     if (currentState == isControlSelection) {
-        setActive(controlDialogue, false);
+        SET_ACTIVE_OPTIONAL(controlDialogue, false);
         ToggleControlElements(1);
         currentState = isGamePlay;
         SetControls();
@@ -46,13 +43,13 @@ void GameControllerScript::switchToPlayMode() {
 // ---------------------------------------------------------------- pause
 
 void GameControllerScript::pauseGame() {
-    setActive(pauseDialogue, true);
+    SET_ACTIVE_OPTIONAL(pauseDialogue, true);
     currentState = isPause;
     ToggleControlElements(0);
     engine().time().timeScale = 0;
     engine().audio().setListenerVolume(0);
-    setText(pauseGameTime, shownTime());
-    setText(pauseScore, std::to_string(prefs().getInt(keys::kScore)));
+    SET_TEXT_OPTIONAL(pauseGameTime, shownTime());
+    SET_TEXT_OPTIONAL(pauseScore, std::to_string(prefs().getInt(keys::kScore)));
     if (InternetStatus()) prefs().setInt(keys::kPauseAdCallDB, 1);
     IsAlreadyPaused = true;
 }
@@ -69,7 +66,7 @@ void GameControllerScript::pauseElements(int action) {
         engine().time().timeScale = 1;
         IsAlreadyPaused = false;
         currentState = isGamePlay;
-        setActive(pauseDialogue, false);
+        SET_ACTIVE_OPTIONAL(pauseDialogue, false);
         ToggleControlElements(1);
         if (prefs().getInt(keys::kSound) == ON) engine().audio().setListenerVolume(1);
         break;
@@ -77,12 +74,12 @@ void GameControllerScript::pauseElements(int action) {
         if (prefs().getInt(keys::kMusic) != ON) {
             prefs().setInt(keys::kMusic, ON);
             musicStatus = ON;
-            setIndicator(Music, true, log());
+            SET_INDICATOR(Music, true);
             if (engine::AudioSource* m = bgMusic.get()) m->Play();
         } else {
             prefs().setInt(keys::kMusic, OFF);
             musicStatus = OFF;
-            setIndicator(Music, false, log());
+            SET_INDICATOR(Music, false);
             if (engine::AudioSource* m = bgMusic.get()) m->Stop();
         }
         break;
@@ -90,12 +87,12 @@ void GameControllerScript::pauseElements(int action) {
         if (prefs().getInt(keys::kSound) != ON) {
             prefs().setInt(keys::kSound, ON);
             soundStatus = ON;
-            setIndicator(Sound, false, log());
+            SET_INDICATOR(Sound, false);
             engine().audio().setListenerVolume(1);
         } else {
             prefs().setInt(keys::kSound, OFF);
             soundStatus = OFF;
-            setIndicator(Sound, true, log());
+            SET_INDICATOR(Sound, true);
             engine().audio().setListenerVolume(0);
         }
         break;
@@ -109,7 +106,7 @@ void GameControllerScript::SwitchToPlay() {
     IsAlreadyPaused = false;
     engine().time().timeScale = 1;
     engine().audio().setListenerVolume(1);
-    setActive(pauseDialogue, false);
+    SET_ACTIVE_OPTIONAL(pauseDialogue, false);
     ToggleControlElements(1);
     currentState = isGamePlay;
     SetControls();
@@ -143,11 +140,11 @@ void GameControllerScript::gameOver() {
         music->clip = nullptr;
     }
     ToggleControlElements(0);
-    setActive(gameOverDialogue, true);
-    setText(gameOverTime, shownTime());
+    SET_ACTIVE_OPTIONAL(gameOverDialogue, true);
+    SET_TEXT_OPTIONAL(gameOverTime, shownTime());
     Wallet wallet(prefs());
     wallet.settleFailure();
-    setText(gameOverScore, std::to_string(wallet.score()));
+    SET_TEXT_OPTIONAL(gameOverScore, std::to_string(wallet.score()));
 }
 
 // ---------------------------------------------------------------- level clear
@@ -175,7 +172,7 @@ void GameControllerScript::LevelClear() {
     if (counter && prefs().getInt(counter) <= s + 1) prefs().setInt(counter, s + 1);
 
     currentState = isLevelClear;
-    setText(levelClearTime, shownTime());
+    SET_TEXT_OPTIONAL(levelClearTime, shownTime());
     Invoke("clearScreen", 1);
 }
 
@@ -195,9 +192,9 @@ void GameControllerScript::clearScreen() {
         prefs().setInt(keys::kGameScore, kAmateurReward);
         wallet.addCash(prefs().getInt(keys::kGameScore));
     }
-    setText(levelClearScore, std::to_string(prefs().getInt(keys::kGameScore)));
+    SET_TEXT_OPTIONAL(levelClearScore, std::to_string(prefs().getInt(keys::kGameScore)));
 
-    if (InternetStatus() && prefs().getInt(keys::kRateUs) != 1 && keys::offersRating(s)) setActive(rateUsCanvas, true);
+    if (InternetStatus() && prefs().getInt(keys::kRateUs) != 1 && keys::offersRating(s)) SET_ACTIVE_OPTIONAL(rateUsCanvas, true);
 }
 
 // ---------------------------------------------------------------- scene changes
@@ -215,8 +212,8 @@ void GameControllerScript::startLoading(int index) {
 }
 
 engine::Routine GameControllerScript::showProgress() {
-    setActive(loadingBG, true);
+    SET_ACTIVE_OPTIONAL(loadingBG, true);
     while (loadingProgress && !loadingProgress->isDone() && !loadingProgress->failed()) co_await engine::NextFrame{};
 }
 
-void GameControllerScript::OffBeforeENVPanel() { setActive(beforeENVPanel, false); }
+void GameControllerScript::OffBeforeENVPanel() { SET_ACTIVE_OPTIONAL(beforeENVPanel, false); }

@@ -6,17 +6,9 @@
 #include "core/wallet.h"
 #include "level/game_controller_script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/ui/text.h"
 
-namespace {
-void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-    if (engine::GameObject* go = ref.get()) go->setActive(on);
-}
-bool isActive(const engine::Ref<engine::GameObject>& ref) {
-    engine::GameObject* go = ref.get();
-    return go && go->activeSelf();
-}
-}  // namespace
 
 void GameControllerScript::DoubleReward() {
     prefs().setInt(keys::kRewardAdCallDB, 1);
@@ -42,7 +34,7 @@ void GameControllerScript::grantDoubleReward() {
 
 void GameControllerScript::RateUsFunc() {
     prefs().setInt(keys::kRateUs, 1);
-    setActive(rateUsCanvas, false);
+    SET_ACTIVE_OPTIONAL(rateUsCanvas, false);
     engine().application().openUrl(kStorePageUrl);
 }
 
@@ -57,7 +49,7 @@ bool GameControllerScript::InternetStatus() {
 void GameControllerScript::RewardVideo() {
     if (InternetStatus()) return;
     log().info("No Internet Coonnection");
-    setActive(noInternetConnection, true);
+    SET_ACTIVE_OPTIONAL(noInternetConnection, true);
     Invoke("OffInternetStatus", 2);
 }
 
@@ -67,27 +59,27 @@ void GameControllerScript::RewardAdButton() {
         log().info("cash added");
         return;
     }
-    setActive(NoInternetConnection, true);
+    SET_ACTIVE_OPTIONAL(NoInternetConnection, true);
     Invoke("disableNoInternetCanvas", 2);
 }
 
 void GameControllerScript::RewardFailed() {
-    if (isActive(rewardUnavailibleCanvas)) setActive(rewardUnavailibleCanvas, false);
-    setActive(rewardFailedCanvas, true);
+    if (rewardUnavailibleCanvas && rewardUnavailibleCanvas.get()->activeSelf()) rewardUnavailibleCanvas.get()->setActive(false);
+    SET_ACTIVE_OPTIONAL(rewardFailedCanvas, true);
     Invoke("OffInternetStatus", 2);
 }
 
 void GameControllerScript::RewardUnavailibe() {
-    if (isActive(rewardFailedCanvas)) setActive(rewardFailedCanvas, false);
-    setActive(rewardUnavailibleCanvas, true);
+    if (rewardFailedCanvas && rewardFailedCanvas.get()->activeSelf()) rewardFailedCanvas.get()->setActive(false);
+    SET_ACTIVE_OPTIONAL(rewardUnavailibleCanvas, true);
     Invoke("OffInternetStatus", 2);
 }
 
 void GameControllerScript::OffInternetStatus() {
-    setActive(noInternetConnection, false);
-    setActive(rewardFailedCanvas, false);
-    setActive(rewardUnavailibleCanvas, false);
-    setActive(grantedcanvass, false);
+    SET_ACTIVE_OPTIONAL(noInternetConnection, false);
+    SET_ACTIVE_OPTIONAL(rewardFailedCanvas, false);
+    SET_ACTIVE_OPTIONAL(rewardUnavailibleCanvas, false);
+    SET_ACTIVE_OPTIONAL(grantedcanvass, false);
 }
 
-void GameControllerScript::disableNoInternetCanvas() { setActive(NoInternetConnection, false); }
+void GameControllerScript::disableNoInternetCanvas() { SET_ACTIVE_OPTIONAL(NoInternetConnection, false); }

@@ -8,6 +8,7 @@
 #include "core/wallet.h"
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/kits/bike_rider.h"
 #include "platform/components/kits/car_light_controller.h"
 #include "platform/components/ui/image.h"
@@ -92,11 +93,13 @@ void GameControllerScript::Update() {
 }
 
 void GameControllerScript::SwitchStates() {
-    const engine::Ref<engine::GameObject>* panels[] = {&objectiveDialogue, &controlDialogue,  &gameplayDialogue,
-                                                       &pauseDialogue,     &levelClearDialogue, &gameOverDialogue,
-                                                       &loadingDialogue};
-    for (int state = 0; state < 7; ++state)
-        if (engine::GameObject* panel = panels[state]->get()) panel->setActive(state == currentState);
+    SET_ACTIVE_IF_SET(objectiveDialogue, currentState == 0);
+    SET_ACTIVE_IF_SET(controlDialogue, currentState == 1);
+    SET_ACTIVE_IF_SET(gameplayDialogue, currentState == 2);
+    SET_ACTIVE_IF_SET(pauseDialogue, currentState == 3);
+    SET_ACTIVE_IF_SET(levelClearDialogue, currentState == 4);
+    SET_ACTIVE_IF_SET(gameOverDialogue, currentState == 5);
+    SET_ACTIVE_IF_SET(loadingDialogue, currentState == 6);
 
     if (engine().input().getKeyDown(engine::KeyCode::Escape)) {
         if (currentState == isGamePlay)
@@ -127,7 +130,7 @@ void GameControllerScript::UpdateTime() {
     if (presentLevelTimer <= 0) {
         currentState = isGameOver;
         gameOver();
-        if (engine::GameObject* panel = gameOverDialogue.get()) panel->setActive(true);
+        SET_ACTIVE_OPTIONAL(gameOverDialogue, true);
         ToggleControlElements(0);
     }
 }

@@ -4,6 +4,9 @@
 // panel, the level clear and the game over with their panels, the money of the level, the bike spawn
 // with camera and HUD binding, the double reward and the rating prompt.
 //
+// The panels, labels, controls and sources are optional: a level (or a test level) may leave any of
+// them out, and the operation goes on without it (one debug line, the OPTIONAL guards of guard.h).
+//
 // Sources:
 //   game_controller_script.cpp   fields, registration, level start, per-frame work, timer, background
 //   game_controller_flow.cpp     pause, resume, clear, failure, panels' buttons, scene loads, music

@@ -5,6 +5,7 @@
 #include "core/pref_keys.h"
 #include "level/game_controller_script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/kits/bike_camera.h"
 #include "platform/components/kits/bike_controller.h"
 #include "platform/components/kits/car_light_controller.h"
@@ -13,9 +14,6 @@
 #include "vehicle/bike_gui.h"
 
 namespace {
-void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-    if (engine::GameObject* go = ref.get()) go->setActive(on);
-}
 constexpr int kSchemeButtons = 0;
 constexpr int kSchemeTilt = 1;
 constexpr int kSchemeSteering = 2;
@@ -48,7 +46,7 @@ void GameControllerScript::instPlayer(int index) {
     } else {
         log().debug("GameControllerScript: the bike has no BikeGUI");
     }
-    setActive(cameraObj, true);
+    SET_ACTIVE_OPTIONAL(cameraObj, true);
     SetCamera();
 }
 
@@ -96,30 +94,30 @@ void GameControllerScript::ToggleControlElements(int on) {
             log().info("Problem in the ShowControlElements Funtion");
             return;
         }
-        setActive(buttonControls, scheme == kSchemeButtons);
-        setActive(tiltControls, scheme == kSchemeTilt);
-        setActive(steeringControls, scheme == kSchemeSteering);
-        for (auto& c : controls) setActive(c, true);
+        SET_ACTIVE_OPTIONAL(buttonControls, scheme == kSchemeButtons);
+        SET_ACTIVE_OPTIONAL(tiltControls, scheme == kSchemeTilt);
+        SET_ACTIVE_OPTIONAL(steeringControls, scheme == kSchemeSteering);
+        SET_ACTIVE_ALL_OPTIONAL(controls, true);
         return;
     }
-    for (auto& c : controls) setActive(c, false);
-    setActive(buttonControls, false);
-    setActive(tiltControls, false);
-    setActive(steeringControls, false);
+    SET_ACTIVE_ALL_OPTIONAL(controls, false);
+    SET_ACTIVE_OPTIONAL(buttonControls, false);
+    SET_ACTIVE_OPTIONAL(tiltControls, false);
+    SET_ACTIVE_OPTIONAL(steeringControls, false);
 }
 
 void GameControllerScript::controlSelectionFunction() {
-    setActive(cutSceneCamera, false);
+    SET_ACTIVE_OPTIONAL(cutSceneCamera, false);
     if (currentState != isObjective) return;
-    for (auto& e : objectiveElements) setActive(e, false);
+    SET_ACTIVE_ALL_OPTIONAL(objectiveElements, false);
     if (sceneIndex() != keys::kControlSchemeScene) {
-        setActive(controlDialogue, false);
+        SET_ACTIVE_OPTIONAL(controlDialogue, false);
         ToggleControlElements(1);
         currentState = isGamePlay;
         SetControls();
         Invoke("PlayMusic", 2);
     } else {
-        setActive(controlDialogue, true);
+        SET_ACTIVE_OPTIONAL(controlDialogue, true);
         currentState = isControlSelection;
     }
 }

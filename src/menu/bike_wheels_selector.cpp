@@ -3,6 +3,7 @@
 #include "menu/player_prefs_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/guard.h"
 
 KICKSTAND_COMPONENT(BikeWheelsSelector) {
     c.field("vehIndex", &BikeWheelsSelector::vehIndex)
@@ -22,10 +23,10 @@ void BikeWheelsSelector::ApplyWheels(int index) {
         log().debug("BikeWheelsSelector on " + gameObject().path() + ": no wheel set " + std::to_string(index));
         return;
     }
-    for (auto& w : FrontWheel) w->setActive(false);
-    for (auto& w : BackWheel) w->setActive(false);
-    FrontWheel[index]->setActive(true);
-    BackWheel[index]->setActive(true);
+    SET_ACTIVE_ALL(FrontWheel, false);
+    SET_ACTIVE_ALL(BackWheel, false);
+    SET_ACTIVE_AT(FrontWheel, index, true);
+    SET_ACTIVE_AT(BackWheel, index, true);
     savedWheelsNumber = index;
     SaveWheels();
 }

@@ -3,6 +3,7 @@
 #include "core/pref_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/guard.h"
 
 KICKSTAND_COMPONENT(firstLevelLoading) {
     c.field("loadingPanel", &firstLevelLoading::loadingPanel)
@@ -18,4 +19,4 @@ void firstLevelLoading::Awake() {
 
 void firstLevelLoading::activateLevel() { engine().loadSceneAsync(keys::kDelayedAdditiveScene, true); }
 
-void firstLevelLoading::disablePanel() { loadingPanel->setActive(false); }
+void firstLevelLoading::disablePanel() { SET_ACTIVE(loadingPanel, false); }

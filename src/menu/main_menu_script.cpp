@@ -17,6 +17,7 @@
 #include "menu/bike_wheels_selector.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/guard.h"
 
 // ---------------------------------------------------------------------------------------------------
 // 1. registration
@@ -148,64 +149,37 @@ constexpr int kFreeCashReward = 1000;
 // ---------------------------------------------------------------------------------------------------
 // 2. shared helpers
 
-engine::GameObject& MainMenuScript::need(const engine::Ref<engine::GameObject>& ref, const char* field) const {
-    engine::GameObject* go = ref.get();
-    if (!go) throw engine::MissingReferenceError(std::string("MainMenuScript.") + field + " is not set or was destroyed");
-    return *go;
-}
-
-void MainMenuScript::setActive(const engine::Ref<engine::GameObject>& ref, const char* field, bool active) const {
-    need(ref, field).setActive(active);
-}
-
 bool MainMenuScript::inRange(size_t size, int index, const char* what) const {
-    if (index >= 0 && static_cast<size_t>(index) < size) return true;
-    log().debug(std::string("MainMenuScript: ") + what + " has no element " + std::to_string(index) + " (it has " +
-                std::to_string(size) + ")");
+    if (engine::guard::inRange(index, size)) return true;
+    engine::guard::noElement(*this, what, index, size);
     return false;
 }
 
-bool MainMenuScript::setActiveAt(const std::vector<engine::Ref<engine::GameObject>>& list, int index,
-                                 const char* field, bool active) const {
-    if (!inRange(list.size(), index, field)) return false;
-    const std::string name = std::string(field) + "[" + std::to_string(index) + "]";
-    need(list[static_cast<size_t>(index)], name.c_str()).setActive(active);
+bool MainMenuScript::refreshCashLabels() {
+    for (size_t i = 0; i < cashText.size(); ++i) {
+        NEED_AT(cashText, i, false);
+        cashText[i].get()->text = std::to_string(Wallet(prefs()).cash());
+    }
     return true;
 }
 
-void MainMenuScript::setActiveAll(const std::vector<engine::Ref<engine::GameObject>>& list, const char* field,
-                                  bool active) const {
-    for (size_t i = 0; i < list.size(); ++i) {
-        const std::string name = std::string(field) + "[" + std::to_string(i) + "]";
-        need(list[i], name.c_str()).setActive(active);
-    }
-}
+void MainMenuScript::buttonClick() { (void)playClick(); }
 
-void MainMenuScript::refreshCashLabels() {
-    for (size_t i = 0; i < cashText.size(); ++i) {
-        engine::Text* label = cashText[i].get();
-        if (!label)
-            throw engine::MissingReferenceError("MainMenuScript.cashText[" + std::to_string(i) +
-                                                "] is not set or was destroyed");
-        label->text = std::to_string(Wallet(prefs()).cash());
-    }
-}
-
-void MainMenuScript::buttonClick() {
-    engine::AudioSource* source = clickSource.get();
-    if (!source) throw engine::MissingReferenceError("MainMenuScript.clickSource is not set or was destroyed");
-    source->PlayOneShot(click);
+bool MainMenuScript::playClick() {
+    NEED(clickSource, false);
+    clickSource.get()->PlayOneShot(click);
+    return true;
 }
 
 bool MainMenuScript::InternetStatus() {
     return engine().application().internetReachability != engine::NetworkReachability::NotReachable;
 }
 
-void MainMenuScript::OffInternetStatus() { setActive(noInternetConnection, "noInternetConnection", false); }
+void MainMenuScript::OffInternetStatus() { SET_ACTIVE(noInternetConnection, false); }
 
 void MainMenuScript::NetworkBackButton() {
     currentState = MainMenuState::VehicleSelectionScreen;
-    setActive(vehicleSelectionCanvas, "vehicleSelectionCanvas", true);
+    SET_ACTIVE(vehicleSelectionCanvas, true);
 }
 
 int MainMenuScript::storedVehicleIndex() {
@@ -216,9 +190,11 @@ int MainMenuScript::storedVehicleIndex() {
     return 0;
 }
 
-void MainMenuScript::showStoredVehicle() {
-    if (vehicles.empty()) return;
-    setActiveAt(vehicles, storedVehicleIndex(), "vehicles", true);
+bool MainMenuScript::showStoredVehicle() {
+    if (vehicles.empty()) return true;
+    const int index = storedVehicleIndex();
+    SET_ACTIVE_AT(vehicles, index, true, false);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -227,7 +203,7 @@ void MainMenuScript::showStoredVehicle() {
 void MainMenuScript::Start() {
     engine::PreferenceStore& store = prefs();
     if (store.getInt(keys::kLevelsClearedAmature) > 1 || store.getInt(keys::kLevelsClearedPro) > 1)
-        setActiveAll(pointingHand, "pointingHand", false);
+        SET_ACTIVE_ALL(pointingHand, false);
 
     engine().time().timeScale = 1;
     currentState = MainMenuState::PlayScreen;
@@ -237,10 +213,10 @@ void MainMenuScript::Start() {
     if (store.hasKey(keys::kSecondTime)) {
         soundStatus = store.getInt(keys::kSound);
         musicStatus = store.getInt(keys::kMusic);
-        setActiveAll(soundOnOff, "soundOnOff", false);
-        setActiveAll(musicOnOff, "musicOnOff", false);
-        setActiveAt(soundOnOff, soundStatus, "soundOnOff", true);
-        setActiveAt(musicOnOff, musicStatus, "musicOnOff", true);
+        SET_ACTIVE_ALL(soundOnOff, false);
+        SET_ACTIVE_ALL(musicOnOff, false);
+        SET_ACTIVE_AT(soundOnOff, soundStatus, true);
+        SET_ACTIVE_AT(musicOnOff, musicStatus, true);
     } else {
         store.setInt(keys::kSecondTime, 1);
         store.setInt(keys::kSound, ON);
@@ -256,8 +232,8 @@ void MainMenuScript::Start() {
         Wallet(store).openWith(keys::kFirstRunCash);
     }
 
+    NEED(musicSource);
     engine::AudioSource* music = musicSource.get();
-    if (!music) throw engine::MissingReferenceError("MainMenuScript.musicSource is not set or was destroyed");
     music->clip = bgMusic;
     if (musicStatus != 0) {
         log().info("Music is off");
@@ -267,19 +243,19 @@ void MainMenuScript::Start() {
     }
     engine().audio().setListenerVolume(soundStatus != 0 ? 0.0f : 1.0f);
 
-    refreshCashLabels();
+    NEED_OK(refreshCashLabels());
 
-    setActiveAll(vehicles, "vehicles", false);
-    setActiveAll(bikers, "bikers", false);
+    SET_ACTIVE_ALL(vehicles, false);
+    SET_ACTIVE_ALL(bikers, false);
     if (!vehicles.empty()) {
         vehicleCounter = storedVehicleIndex();
-        setActiveAt(vehicles, vehicleCounter, "vehicles", true);
+        SET_ACTIVE_AT(vehicles, vehicleCounter, true);
     }
     if (!bikers.empty()) {
         int rider = store.getInt(keys::kSelectedBiker);
         if (!inRange(bikers.size(), rider, "bikers (SelectedBiker)")) rider = 0;
         bikerCounter = rider;
-        setActiveAt(bikers, bikerCounter, "bikers", true);
+        SET_ACTIVE_AT(bikers, bikerCounter, true);
     }
 
     engine().application().sleepTimeout = -1;
@@ -291,49 +267,49 @@ void MainMenuScript::Start() {
 void MainMenuScript::Update() {
     if (prefs().getInt(keys::kRewardWatched) == 1) {
         Wallet(prefs()).addCash(kFreeCashReward);
-        refreshCashLabels();
+        NEED_OK(refreshCashLabels());
         prefs().setInt(keys::kRewardWatched, 0);
     }
 
     const bool back = engine().input().getKeyDown(engine::KeyCode::Escape);
     switch (currentState) {
         case MainMenuState::PlayScreen:
-            GameStateUpdate(static_cast<int>(MainMenuState::PlayScreen));
+            NEED_OK(showPanelsOf(MainMenuState::PlayScreen));
             if (back) engine().application().quit();
             break;
         case MainMenuState::SettingsScreen:
-            GameStateUpdate(static_cast<int>(MainMenuState::SettingsScreen));
+            NEED_OK(showPanelsOf(MainMenuState::SettingsScreen));
             if (back) {
-                setActive(settingsScreenCanvas, "settingsScreenCanvas", false);
+                SET_ACTIVE(settingsScreenCanvas, false);
                 currentState = MainMenuState::PlayScreen;
-                setActive(playScreenCanvas, "playScreenCanvas", true);
+                SET_ACTIVE(playScreenCanvas, true);
             }
             break;
         case MainMenuState::LevelSelectionScreen:
-            GameStateUpdate(static_cast<int>(MainMenuState::LevelSelectionScreen));
+            NEED_OK(showPanelsOf(MainMenuState::LevelSelectionScreen));
             if (back) {
-                setActive(levelScreenCanvas, "levelScreenCanvas", false);
+                SET_ACTIVE(levelScreenCanvas, false);
                 currentState = MainMenuState::PlayScreen;
-                setActive(playScreenCanvas, "playScreenCanvas", true);
+                SET_ACTIVE(playScreenCanvas, true);
             }
             break;
         case MainMenuState::VehicleSelectionScreen:
-            GameStateUpdate(static_cast<int>(MainMenuState::VehicleSelectionScreen));
+            NEED_OK(showPanelsOf(MainMenuState::VehicleSelectionScreen));
             if (back) {
-                setActive(vehicleSelectionCanvas, "vehicleSelectionCanvas", false);
+                SET_ACTIVE(vehicleSelectionCanvas, false);
                 currentState = MainMenuState::LevelSelectionScreen;
-                setActive(levelScreenCanvas, "levelScreenCanvas", true);
+                SET_ACTIVE(levelScreenCanvas, true);
             }
             break;
         case MainMenuState::BikerSelectionScreen:
-            GameStateUpdate(static_cast<int>(MainMenuState::BikerSelectionScreen));
+            NEED_OK(showPanelsOf(MainMenuState::BikerSelectionScreen));
             if (back) {
-                setActive(bikerSelectionCanvas, "bikerSelectionCanvas", false);
+                SET_ACTIVE(bikerSelectionCanvas, false);
                 currentState = MainMenuState::VehicleSelectionScreen;
             }
             break;
         case MainMenuState::LoadingScreen:
-            GameStateUpdate(static_cast<int>(MainMenuState::LoadingScreen));
+            NEED_OK(showPanelsOf(MainMenuState::LoadingScreen));
             break;
         case MainMenuState::ModeSelectionScreen:
         case MainMenuState::ModificationScreen:
@@ -344,56 +320,58 @@ void MainMenuScript::Update() {
 // ---------------------------------------------------------------------------------------------------
 // 5. panel refresh
 
-void MainMenuScript::GameStateUpdate(int state) {
-    struct Panel {
-        const engine::Ref<engine::GameObject>* ref;
-        const char* field;
-        MainMenuState state;
-    };
-    // The modification panel is not in this table: it is shown and hidden only by its own operations.
-    const Panel panels[] = {
-        {&playScreenCanvas, "playScreenCanvas", MainMenuState::PlayScreen},
-        {&settingsScreenCanvas, "settingsScreenCanvas", MainMenuState::SettingsScreen},
-        {&ModeSelectionCanvas, "ModeSelectionCanvas", MainMenuState::ModeSelectionScreen},
-        {&levelScreenCanvas, "levelScreenCanvas", MainMenuState::LevelSelectionScreen},
-        {&vehicleSelectionCanvas, "vehicleSelectionCanvas", MainMenuState::VehicleSelectionScreen},
-        {&bikerSelectionCanvas, "bikerSelectionCanvas", MainMenuState::BikerSelectionScreen},
-        {&loadingScrenCanvas, "loadingScrenCanvas", MainMenuState::LoadingScreen},
-    };
-    bool known = false;
-    for (const Panel& p : panels) known = known || static_cast<int>(p.state) == state;
-    if (!known) {
-        log().info("Error in GameStateUpdate Method!!!");
-        return;
+void MainMenuScript::GameStateUpdate(int state) { (void)showPanelsOf(static_cast<MainMenuState>(state)); }
+
+bool MainMenuScript::showPanelsOf(MainMenuState state) {
+    // The modification panel is not here: it is shown and hidden only by its own operations.
+    switch (state) {
+        case MainMenuState::PlayScreen:
+        case MainMenuState::SettingsScreen:
+        case MainMenuState::ModeSelectionScreen:
+        case MainMenuState::LevelSelectionScreen:
+        case MainMenuState::VehicleSelectionScreen:
+        case MainMenuState::BikerSelectionScreen:
+        case MainMenuState::LoadingScreen:
+            break;
+        default:
+            log().info("Error in GameStateUpdate Method!!!");
+            return true;
     }
-    for (const Panel& p : panels) setActive(*p.ref, p.field, static_cast<int>(p.state) == state);
+    SET_ACTIVE(playScreenCanvas, state == MainMenuState::PlayScreen, false);
+    SET_ACTIVE(settingsScreenCanvas, state == MainMenuState::SettingsScreen, false);
+    SET_ACTIVE(ModeSelectionCanvas, state == MainMenuState::ModeSelectionScreen, false);
+    SET_ACTIVE(levelScreenCanvas, state == MainMenuState::LevelSelectionScreen, false);
+    SET_ACTIVE(vehicleSelectionCanvas, state == MainMenuState::VehicleSelectionScreen, false);
+    SET_ACTIVE(bikerSelectionCanvas, state == MainMenuState::BikerSelectionScreen, false);
+    SET_ACTIVE(loadingScrenCanvas, state == MainMenuState::LoadingScreen, false);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // 6. play screen, settings screen, outside links
 
 void MainMenuScript::playScreenOptions(int option) {
-    buttonClick();
+    NEED_OK(playClick());
     switch (option) {
         case 0:
             engine().application().quit();
             break;
         case 1:
             if (prefs().getInt(keys::kLevelsClearedAmature) >= 5) {
-                setActive(TimeAttackLocked, "TimeAttackLocked", false);
-                setActive(TimeAttackText, "TimeAttackText", true);
+                SET_ACTIVE(TimeAttackLocked, false);
+                SET_ACTIVE(TimeAttackText, true);
             } else {
-                setActive(TimeAttackLocked, "TimeAttackLocked", true);
-                setActive(TimeAttackText, "TimeAttackText", false);
+                SET_ACTIVE(TimeAttackLocked, true);
+                SET_ACTIVE(TimeAttackText, false);
             }
             currentState = MainMenuState::ModeSelectionScreen;
             previousState = MainMenuState::PlayScreen;
-            setActive(playScreenCanvas, "playScreenCanvas", false);
-            setActive(ModeSelectionCanvas, "ModeSelectionCanvas", true);
-            refreshCashLabels();
+            SET_ACTIVE(playScreenCanvas, false);
+            SET_ACTIVE(ModeSelectionCanvas, true);
+            NEED_OK(refreshCashLabels());
             break;
         case 2:
-            openSettings(MainMenuState::PlayScreen, playScreenCanvas, "playScreenCanvas");
+            (void)openSettings(MainMenuState::PlayScreen, NAMED(playScreenCanvas));
             break;
         case 3:
             engine().application().openUrl(kPublisherStorePage);
@@ -412,24 +390,24 @@ void MainMenuScript::playScreenOptions(int option) {
     }
 }
 
-void MainMenuScript::openSettings(MainMenuState from, const engine::Ref<engine::GameObject>& fromPanel,
-                                  const char* field) {
+bool MainMenuScript::openSettings(MainMenuState from, engine::guard::Named<engine::Ref<engine::GameObject>> fromPanel) {
     currentState = MainMenuState::SettingsScreen;
     previousState = from;
-    setActive(fromPanel, field, false);
-    setActive(settingsScreenCanvas, "settingsScreenCanvas", true);
-    setActiveAt(soundOnOff, soundStatus, "soundOnOff", true);
-    setActiveAt(musicOnOff, musicStatus, "musicOnOff", true);
-    refreshCashLabels();
+    NEED_NAMED(fromPanel, false);
+    fromPanel.ref.get()->setActive(false);
+    SET_ACTIVE(settingsScreenCanvas, true, false);
+    SET_ACTIVE_AT(soundOnOff, soundStatus, true, false);
+    SET_ACTIVE_AT(musicOnOff, musicStatus, true, false);
+    return refreshCashLabels();
 }
 
 void MainMenuScript::settingsScreenOptions(int option) {
-    buttonClick();
+    NEED_OK(playClick());
     switch (option) {
         case 0:
-            setActive(settingsScreenCanvas, "settingsScreenCanvas", false);
+            SET_ACTIVE(settingsScreenCanvas, false);
             currentState = previousState;
-            GameStateUpdate(static_cast<int>(previousState));
+            (void)showPanelsOf(previousState);
             break;
         // The setting is saved first; a scene that lacks the indicator or the music source ends the toggle
         // at that step, with the new setting kept.
@@ -437,12 +415,14 @@ void MainMenuScript::settingsScreenOptions(int option) {
             if (prefs().getInt(keys::kSound) != 0) {
                 prefs().setInt(keys::kSound, ON);
                 soundStatus = ON;
-                if (!setActiveAt(soundOnOff, 1, "soundOnOff", false)) return;
+                NEED_INDEX(soundOnOff, 1);
+                SET_ACTIVE_AT(soundOnOff, 1, false);
                 engine().audio().setListenerVolume(1);
             } else {
                 prefs().setInt(keys::kSound, OFF);
                 soundStatus = OFF;
-                if (!setActiveAt(soundOnOff, 1, "soundOnOff", true)) return;
+                NEED_INDEX(soundOnOff, 1);
+                SET_ACTIVE_AT(soundOnOff, 1, true);
                 engine().audio().setListenerVolume(0);
             }
             break;
@@ -450,9 +430,10 @@ void MainMenuScript::settingsScreenOptions(int option) {
             const bool turnOn = prefs().getInt(keys::kMusic) != 0;
             prefs().setInt(keys::kMusic, turnOn ? ON : OFF);
             musicStatus = turnOn ? ON : OFF;
-            if (!setActiveAt(musicOnOff, 1, "musicOnOff", !turnOn)) return;
+            NEED_INDEX(musicOnOff, 1);
+            SET_ACTIVE_AT(musicOnOff, 1, !turnOn);
+            NEED(musicSource);
             engine::AudioSource* music = musicSource.get();
-            if (!music) throw engine::MissingReferenceError("MainMenuScript.musicSource is not set or was destroyed");
             if (turnOn)
                 music->Play();
             else

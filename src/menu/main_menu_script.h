@@ -10,7 +10,7 @@
 //
 // Buttons call the option operations with a small integer option code; every option operation plays the
 // click sound before it looks at the code. References that a scene leaves empty end the operation that
-// needs them with one error line (see engine::MissingReferenceError); indices that come from saved data,
+// needs them with one error line (the guards of platform/engine/guard.h); indices that come from saved data,
 // a button or the scene are checked before use and end the operation with one debug line.
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include "platform/engine/async_operation.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/guard.h"
 #include "platform/engine/material.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -179,30 +180,31 @@ public:
     static std::optional<int32_t> parsePrice(const std::string& text);
 
 private:
-    // Helpers shared by the three sources (main_menu_script.cpp).
-    engine::GameObject& need(const engine::Ref<engine::GameObject>& ref, const char* field) const;
-    void setActive(const engine::Ref<engine::GameObject>& ref, const char* field, bool active) const;
-    /// Shows or hides element `index` of a list; false (with one debug line) when the index is outside it.
-    bool setActiveAt(const std::vector<engine::Ref<engine::GameObject>>& list, int index, const char* field,
-                     bool active) const;
-    void setActiveAll(const std::vector<engine::Ref<engine::GameObject>>& list, const char* field,
-                      bool active) const;
+    // Helpers shared by the three sources (main_menu_script.cpp). Those that return bool have met an
+    // unset field or element when they return false (and logged it): the calling operation stops too.
+    /// True when `index` is inside a list of `size`; else one debug line naming `what`.
     bool inRange(size_t size, int index, const char* what) const;
-    void refreshCashLabels();
-    void openSettings(MainMenuState from, const engine::Ref<engine::GameObject>& fromPanel, const char* field);
+    [[nodiscard]] bool playClick();
+    [[nodiscard]] bool refreshCashLabels();
+    [[nodiscard]] bool showPanelsOf(MainMenuState state);
+    [[nodiscard]] bool openSettings(MainMenuState from, engine::guard::Named<engine::Ref<engine::GameObject>> fromPanel);
     /// "SelectedVehicle" when it names one of the bike models, else 0 (one debug line).
     int storedVehicleIndex();
-    void showStoredVehicle();
-    void showPage(int page);
-    void goToLevelScreen();
+    [[nodiscard]] bool showStoredVehicle();
+    [[nodiscard]] bool showPage(int page);
+    [[nodiscard]] bool goToLevelScreen();
+    [[nodiscard]] bool showLevels();
     /// One shelf of the shop (bikes or riders): where its wares, prices and notices live on this class.
     struct Shelf;
     static const Shelf kBikeShelf;
     static const Shelf kRiderShelf;
     /// Buys the model on show on `shelf` when the cash covers its price.
     void buy(const Shelf& shelf);
-    void showMessage(const engine::Ref<engine::GameObject>& box, const char* field, const std::string& message);
-    void moveCameraTo(const engine::Ref<engine::GameObject>& anchor, const char* field);
+    [[nodiscard]] bool showMessage(engine::guard::Named<engine::Ref<engine::GameObject>> box, const std::string& message);
+    [[nodiscard]] bool moveCameraTo(engine::guard::Named<engine::Ref<engine::GameObject>> anchor);
+    [[nodiscard]] bool changeCameraView(int CamViewNumber);
+    [[nodiscard]] bool showVehiclePrice(int veh);
+    [[nodiscard]] bool showBikerPrice(int bike);
     void startLevel();
 };
 

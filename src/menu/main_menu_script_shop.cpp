@@ -13,6 +13,7 @@
 #include "menu/main_menu_script.h"
 #include "platform/engine/engine.h"
 #include "platform/components/tween/tweener.h"
+#include "platform/engine/guard.h"
 
 namespace {
 constexpr float kCameraMoveSeconds = 1.0f;
@@ -23,93 +24,94 @@ using M = MainMenuScript;
 
 // ---- price displays ----
 
-void MainMenuScript::updateCashOptions(int veh) {
-    if (!inRange(vehiclePrices.size(), veh, "vehiclePrices")) return;
-    engine::Text* label = vehiclePricePlaceHolder.get();
-    if (!label) throw engine::MissingReferenceError("MainMenuScript.vehiclePricePlaceHolder is not set or was destroyed");
-    label->text = vehiclePrices[static_cast<size_t>(veh)];
-    refreshCashLabels();
+void MainMenuScript::updateCashOptions(int veh) { (void)showVehiclePrice(veh); }
+
+bool MainMenuScript::showVehiclePrice(int veh) {
+    NEED_INDEX(vehiclePrices, veh, true);
+    NEED(vehiclePricePlaceHolder, false);
+    vehiclePricePlaceHolder.get()->text = vehiclePrices[static_cast<size_t>(veh)];
+    NEED_OK(refreshCashLabels(), false);
     if (prefs().getInt(keys::vehicleOwned(veh)) != 0) {
-        setActive(buyButton, "buyButton", false);
-        setActive(PriceTag, "PriceTag", false);
-        setActive(ModificationButton, "ModificationButton", true);
+        SET_ACTIVE(buyButton, false, false);
+        SET_ACTIVE(PriceTag, false, false);
+        SET_ACTIVE(ModificationButton, true, false);
     } else {
-        setActive(buyButton, "buyButton", true);
-        setActive(PriceTag, "PriceTag", true);
-        setActive(ModificationButton, "ModificationButton", false);
+        SET_ACTIVE(buyButton, true, false);
+        SET_ACTIVE(PriceTag, true, false);
+        SET_ACTIVE(ModificationButton, false, false);
         for (size_t i = 0; i < PaintButtons.size(); ++i) {
-            engine::Image* paint = PaintButtons[i].get();
-            if (!paint)
-                throw engine::MissingReferenceError("MainMenuScript.PaintButtons[" + std::to_string(i) +
-                                                    "] is not set or was destroyed");
-            paint->gameObject().setActive(false);
+            NEED_AT(PaintButtons, i, false);
+            PaintButtons[i].get()->gameObject().setActive(false);
         }
     }
+    return true;
 }
 
-void MainMenuScript::updateBikerCashOptions(int bike) {
-    if (!inRange(bikerPrices.size(), bike, "bikerPrices")) return;
-    engine::Text* label = bikerPricePlaceHolder.get();
-    if (!label) throw engine::MissingReferenceError("MainMenuScript.bikerPricePlaceHolder is not set or was destroyed");
-    label->text = bikerPrices[static_cast<size_t>(bike)];
-    refreshCashLabels();
+void MainMenuScript::updateBikerCashOptions(int bike) { (void)showBikerPrice(bike); }
+
+bool MainMenuScript::showBikerPrice(int bike) {
+    NEED_INDEX(bikerPrices, bike, true);
+    NEED(bikerPricePlaceHolder, false);
+    bikerPricePlaceHolder.get()->text = bikerPrices[static_cast<size_t>(bike)];
+    NEED_OK(refreshCashLabels(), false);
     const bool owned = prefs().getInt(keys::bikerOwned(bike)) != 0;
-    setActive(buyButton1, "buyButton1", !owned);
-    setActive(PriceTag1, "PriceTag1", !owned);
+    SET_ACTIVE(buyButton1, !owned, false);
+    SET_ACTIVE(PriceTag1, !owned, false);
+    return true;
 }
 
 // ---- bike screen ----
 
 void MainMenuScript::carSelectionOptions(int option) {
-    buttonClick();
+    NEED_OK(playClick());
     const int count = static_cast<int>(vehicles.size());
     switch (option) {
         case 0:
             previousState = MainMenuState::VehicleSelectionScreen;
-            setActive(vehicleSelectionCanvas, "vehicleSelectionCanvas", false);
+            SET_ACTIVE(vehicleSelectionCanvas, false);
             if (prefs().getInt(keys::kMode) == keys::kModePro) {
                 currentState = MainMenuState::ModeSelectionScreen;
-                setActive(ModeSelectionCanvas, "ModeSelectionCanvas", true);
+                SET_ACTIVE(ModeSelectionCanvas, true);
             } else {
                 currentState = MainMenuState::LevelSelectionScreen;
-                setActive(levelScreenCanvas, "levelScreenCanvas", true);
+                SET_ACTIVE(levelScreenCanvas, true);
             }
             break;
         case 1:
             if (prefs().getInt(keys::vehicleOwned(vehicleCounter)) == 1) {
-                ChangeCameraView(2);
+                NEED_OK(changeCameraView(2));
                 currentState = MainMenuState::BikerSelectionScreen;
                 previousState = MainMenuState::VehicleSelectionScreen;
-                setActive(vehicleSelectionCanvas, "vehicleSelectionCanvas", false);
-                setActive(bikerSelectionCanvas, "bikerSelectionCanvas", true);
+                SET_ACTIVE(vehicleSelectionCanvas, false);
+                SET_ACTIVE(bikerSelectionCanvas, true);
                 prefs().setInt(keys::kSelectedVehicle, vehicleCounter);
             } else {
-                showMessage(displayMessageText, "displayMessageText", selectVehicleMessage);
+                NEED_OK(showMessage(NAMED(displayMessageText), selectVehicleMessage));
             }
-            updateBikerCashOptions(0);
+            (void)showBikerPrice(0);
             break;
         case 2:
         case 3:
-            if (!inRange(vehicles.size(), vehicleCounter, "vehicles")) return;
-            setActiveAt(vehicles, vehicleCounter, "vehicles", false);
+            NEED_INDEX(vehicles, vehicleCounter);
+            SET_ACTIVE_AT(vehicles, vehicleCounter, false);
             if (option == 2)
                 vehicleCounter = vehicleCounter + 1 >= count ? 0 : vehicleCounter + 1;
             else
                 vehicleCounter = vehicleCounter - 1 < 0 ? count - 1 : vehicleCounter - 1;
-            setActiveAt(vehicles, vehicleCounter, "vehicles", true);
-            updateCashOptions(vehicleCounter);
+            SET_ACTIVE_AT(vehicles, vehicleCounter, true);
+            (void)showVehiclePrice(vehicleCounter);
             break;
         case 4:
             buy(kBikeShelf);
             break;
         case 5:
-            openSettings(MainMenuState::VehicleSelectionScreen, vehicleSelectionCanvas, "vehicleSelectionCanvas");
+            (void)openSettings(MainMenuState::VehicleSelectionScreen, NAMED(vehicleSelectionCanvas));
             break;
         case 7:
             currentState = MainMenuState::ModificationScreen;
-            setActive(vehicleModificationCanvas, "vehicleModificationCanvas", true);
-            setActive(vehicleSelectionCanvas, "vehicleSelectionCanvas", false);
-            moveCameraTo(modificationPosition, "modificationPosition");
+            SET_ACTIVE(vehicleModificationCanvas, true);
+            SET_ACTIVE(vehicleSelectionCanvas, false);
+            NEED_OK(moveCameraTo(NAMED(modificationPosition)));
             currentBikeSpritesCheck();
             break;
         default:
@@ -121,37 +123,37 @@ void MainMenuScript::carSelectionOptions(int option) {
 // ---- rider screen ----
 
 void MainMenuScript::bikerSelectionOptions(int option) {
-    buttonClick();
+    NEED_OK(playClick());
     const int count = static_cast<int>(bikers.size());
     switch (option) {
         case 0:
             currentState = MainMenuState::VehicleSelectionScreen;
             previousState = MainMenuState::BikerSelectionScreen;
-            setActive(bikerSelectionCanvas, "bikerSelectionCanvas", false);
-            ChangeCameraView(1);
+            SET_ACTIVE(bikerSelectionCanvas, false);
+            (void)changeCameraView(1);
             break;
         case 1:
             if (prefs().getInt(keys::bikerOwned(bikerCounter)) == 1)
                 startLevel();
             else
-                showMessage(displayMessageText1, "displayMessageText1", selectBikerMessage);
+                (void)showMessage(NAMED(displayMessageText1), selectBikerMessage);
             break;
         case 2:
         case 3:
-            if (!inRange(bikers.size(), bikerCounter, "bikers")) return;
-            setActiveAt(bikers, bikerCounter, "bikers", false);
+            NEED_INDEX(bikers, bikerCounter);
+            SET_ACTIVE_AT(bikers, bikerCounter, false);
             if (option == 3)
                 bikerCounter = bikerCounter + 1 >= count ? 0 : bikerCounter + 1;
             else
                 bikerCounter = bikerCounter - 1 < 0 ? count - 1 : bikerCounter - 1;
-            setActiveAt(bikers, bikerCounter, "bikers", true);
-            updateBikerCashOptions(bikerCounter);
+            SET_ACTIVE_AT(bikers, bikerCounter, true);
+            (void)showBikerPrice(bikerCounter);
             break;
         case 4:
             buy(kRiderShelf);
             break;
         case 5:
-            openSettings(MainMenuState::BikerSelectionScreen, bikerSelectionCanvas, "bikerSelectionCanvas");
+            (void)openSettings(MainMenuState::BikerSelectionScreen, NAMED(bikerSelectionCanvas));
             break;
         default:
             log().info("Invalid argument in Biker Selection Screen Dialogue");
@@ -210,7 +212,7 @@ void MainMenuScript::buy(const Shelf& shelf) {
         return;
     }
     if (!Wallet(prefs()).spend(*price)) {
-        showMessage(this->*shelf.messageBox, shelf.messageBoxField, this->*shelf.lessCashMessage);
+        NEED_OK(showMessage({this->*shelf.messageBox, shelf.messageBoxField}, this->*shelf.lessCashMessage));
         Invoke(shelf.hideMessage, kBuyMessageSeconds);
         return;
     }
@@ -218,16 +220,17 @@ void MainMenuScript::buy(const Shelf& shelf) {
     (this->*shelf.showPrice)(index);
 }
 
-void MainMenuScript::showMessage(const engine::Ref<engine::GameObject>& box, const char* field,
-                                 const std::string& message) {
-    engine::GameObject& go = need(box, field);
+bool MainMenuScript::showMessage(engine::guard::Named<engine::Ref<engine::GameObject>> box, const std::string& message) {
+    NEED_NAMED(box, false);
+    engine::GameObject& go = *box.ref.get();
     go.setActive(true);
     engine::Text* label = go.getComponentInChildren<engine::Text>(true);
     if (!label) {
-        log().debug(std::string("MainMenuScript: ") + field + " holds no text label");
-        return;
+        log().debug(std::string("MainMenuScript: ") + box.name + " holds no text label");
+        return true;
     }
     label->text = message;
+    return true;
 }
 
 // ---- level start ----
@@ -242,7 +245,7 @@ void MainMenuScript::startLevel() {
     // A scene index that the build does not have would leave the player on the loading screen for good.
     if (!inRange(engine().buildList().size(), scene, "the build list (LoadLevel)")) return;
     currentState = MainMenuState::LoadingScreen;
-    setActive(loadingScrenCanvas, "loadingScrenCanvas", true);
+    SET_ACTIVE(loadingScrenCanvas, true);
     prefs().setInt(keys::kSelectedBiker, bikerCounter);
     if (InternetStatus()) prefs().setInt(keys::kPauseAdCallDB, 1);
     loadingProgress = engine().loadSceneAsync(scene);
@@ -251,62 +254,62 @@ void MainMenuScript::startLevel() {
 
 // ---- camera views ----
 
-void MainMenuScript::moveCameraTo(const engine::Ref<engine::GameObject>& anchor, const char* field) {
-    engine::GameObject& cam = need(mainCamera, "mainCamera");
-    engine::GameObject& target = need(anchor, field);
+bool MainMenuScript::moveCameraTo(engine::guard::Named<engine::Ref<engine::GameObject>> anchor) {
+    NEED(mainCamera, false);
+    NEED_NAMED(anchor, false);
+    engine::GameObject& cam = *mainCamera.get();
+    engine::GameObject& target = *anchor.ref.get();
     engine::tween::Options position;
     position.snapping = false;
     engine::tween::moveTo(cam, target.transform().position(), kCameraMoveSeconds, position);
     engine::tween::rotateTo(cam, target.transform().eulerAngles(), kCameraMoveSeconds);
+    return true;
 }
 
-void MainMenuScript::ChangeCameraView(int CamViewNumber) {
-    if (CamViewNumber == 2)
-        moveCameraTo(riderPosition, "riderPosition");
-    else if (CamViewNumber == 1)
-        moveCameraTo(originalPosition, "originalPosition");
+void MainMenuScript::ChangeCameraView(int CamViewNumber) { (void)changeCameraView(CamViewNumber); }
+
+bool MainMenuScript::changeCameraView(int CamViewNumber) {
+    if (CamViewNumber == 2) return moveCameraTo(NAMED(riderPosition));
+    if (CamViewNumber == 1) return moveCameraTo(NAMED(originalPosition));
+    return true;
 }
 
 // ---- modification screen and wheel sets ----
 
 void MainMenuScript::currentBikeSpritesCheck() {
-    if (!inRange(_bikeWheels.size(), vehicleCounter, "_bikeWheels")) return;
+    NEED_AT(_bikeWheels, vehicleCounter);
     BikeWheelsSelector* wheels = _bikeWheels[static_cast<size_t>(vehicleCounter)].get();
-    if (!wheels)
-        throw engine::MissingReferenceError("MainMenuScript._bikeWheels[" + std::to_string(vehicleCounter) +
-                                            "] is not set or was destroyed");
     for (int w = 0; w < static_cast<int>(wheelsImages.size()); ++w) {
         if (!inRange(wheels->wheelsSprites.size(), w, "the bike's wheelsSprites")) return;
-        if (!inRange(wheelsLocks.size(), w, "wheelsLocks")) return;
+        NEED_INDEX(wheelsLocks, w);
+        NEED_AT(wheelsImages, w);
         engine::Image* picture = wheelsImages[static_cast<size_t>(w)].get();
-        if (!picture)
-            throw engine::MissingReferenceError("MainMenuScript.wheelsImages[" + std::to_string(w) +
-                                                "] is not set or was destroyed");
         picture->sprite = wheels->wheelsSprites[static_cast<size_t>(w)];
-        setActiveAt(wheelsLocks, w, "wheelsLocks", !wheels->GetWheelUnlocked(w));
+        SET_ACTIVE_AT(wheelsLocks, w, !wheels->GetWheelUnlocked(w));
         log().info("Wheel No " + std::to_string(w) + ", VehicleSelected is " + std::to_string(vehicleCounter));
     }
 }
 
 void MainMenuScript::vehicleModificationOptions(int option) {
-    buttonClick();
+    NEED_OK(playClick());
     switch (option) {
         case 0:
         case 1:
             currentState = MainMenuState::VehicleSelectionScreen;
-            setActive(vehicleSelectionCanvas, "vehicleSelectionCanvas", true);
-            setActive(vehicleModificationCanvas, "vehicleModificationCanvas", false);
-            ChangeCameraView(1);
+            SET_ACTIVE(vehicleSelectionCanvas, true);
+            SET_ACTIVE(vehicleModificationCanvas, false);
+            (void)changeCameraView(1);
             break;
         case 2:
         case 3:
-            if (!inRange(wheelsSlider.size(), 1, "wheelsSlider")) return;
-            if (need(wheelsSlider[0], "wheelsSlider[0]").activeSelf()) {
-                setActiveAt(wheelsSlider, 0, "wheelsSlider", false);
-                setActiveAt(wheelsSlider, 1, "wheelsSlider", true);
+            NEED_INDEX(wheelsSlider, 1);
+            NEED_AT(wheelsSlider, 0);
+            if (wheelsSlider[0].get()->activeSelf()) {
+                SET_ACTIVE_AT(wheelsSlider, 0, false);
+                SET_ACTIVE_AT(wheelsSlider, 1, true);
             } else {
-                setActiveAt(wheelsSlider, 1, "wheelsSlider", false);
-                setActiveAt(wheelsSlider, 0, "wheelsSlider", true);
+                SET_ACTIVE_AT(wheelsSlider, 1, false);
+                SET_ACTIVE_AT(wheelsSlider, 0, true);
             }
             break;
         case 4:
@@ -318,45 +321,37 @@ void MainMenuScript::vehicleModificationOptions(int option) {
 }
 
 void MainMenuScript::WheelsChange(int wheelNumber) {
-    if (!inRange(_bikeWheels.size(), vehicleCounter, "_bikeWheels")) return;
-    BikeWheelsSelector* wheels = _bikeWheels[static_cast<size_t>(vehicleCounter)].get();
-    if (!wheels)
-        throw engine::MissingReferenceError("MainMenuScript._bikeWheels[" + std::to_string(vehicleCounter) +
-                                            "] is not set or was destroyed");
-    wheels->ApplyWheels(wheelNumber);
+    NEED_AT(_bikeWheels, vehicleCounter);
+    _bikeWheels[static_cast<size_t>(vehicleCounter)].get()->ApplyWheels(wheelNumber);
 }
 
 void MainMenuScript::PurchaseWheel(int wheelLock) {
-    if (!inRange(wheelsPrices.size(), wheelLock, "wheelsPrices")) return;
+    NEED_INDEX(wheelsPrices, wheelLock);
     wheelLockNumber = wheelLock;
-    setActive(RimConfirmationPanel, "RimConfirmationPanel", true);
-    engine::Text* label = wheelText.get();
-    if (!label) throw engine::MissingReferenceError("MainMenuScript.wheelText is not set or was destroyed");
-    label->text = std::to_string(wheelsPrices[static_cast<size_t>(wheelLockNumber)]);
+    SET_ACTIVE(RimConfirmationPanel, true);
+    NEED(wheelText);
+    wheelText.get()->text = std::to_string(wheelsPrices[static_cast<size_t>(wheelLockNumber)]);
 }
 
 void MainMenuScript::PurchaseWheelYES() {
-    if (!inRange(wheelsPrices.size(), wheelLockNumber, "wheelsPrices")) return;
+    NEED_INDEX(wheelsPrices, wheelLockNumber);
     const int price = wheelsPrices[static_cast<size_t>(wheelLockNumber)];
     Wallet wallet(prefs());
     if (wallet.cash() < price) {
-        setActive(NotEnoughCoinPanel, "NotEnoughCoinPanel", true);
+        SET_ACTIVE(NotEnoughCoinPanel, true);
     } else {
-        if (!inRange(wheelsLocks.size(), wheelLockNumber, "wheelsLocks")) return;
+        NEED_INDEX(wheelsLocks, wheelLockNumber);
         (void)wallet.spend(price);
-        setActiveAt(wheelsLocks, wheelLockNumber, "wheelsLocks", false);
+        SET_ACTIVE_AT(wheelsLocks, wheelLockNumber, false);
     }
-    refreshCashLabels();
+    (void)refreshCashLabels();
 }
 
 // ---- paint, messages, free cash ----
 
 void MainMenuScript::SkinChange(int color) {
-    if (!inRange(PaintButtons.size(), color, "PaintButtons")) return;
+    NEED_AT(PaintButtons, color);
     engine::Image* paint = PaintButtons[static_cast<size_t>(color)].get();
-    if (!paint)
-        throw engine::MissingReferenceError("MainMenuScript.PaintButtons[" + std::to_string(color) +
-                                            "] is not set or was destroyed");
     if (!tempMat) {
         log().debug("MainMenuScript: tempMat is not set");
         return;
@@ -364,16 +359,16 @@ void MainMenuScript::SkinChange(int color) {
     tempMat->color = paint->color;
 }
 
-void MainMenuScript::BuyMessageDestroy() { setActive(displayMessageText, "displayMessageText", false); }
+void MainMenuScript::BuyMessageDestroy() { SET_ACTIVE(displayMessageText, false); }
 
-void MainMenuScript::BuyMessageDestroy1() { setActive(displayMessageText1, "displayMessageText1", false); }
+void MainMenuScript::BuyMessageDestroy1() { SET_ACTIVE(displayMessageText1, false); }
 
 void MainMenuScript::FreeCash() {
     if (InternetStatus()) {
         prefs().setInt(keys::kRewardAdCallDB, 1);
         isFreeCash = true;
     } else {
-        setActive(noInternetConnection, "noInternetConnection", true);
+        SET_ACTIVE(noInternetConnection, true);
         Invoke("OffInternetStatus", kNoNetworkNoticeSeconds);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/pref_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/guard.h"
 
 KICKSTAND_COMPONENT(PlayerSelector) { c.field("CurrentPlayer", &PlayerSelector::CurrentPlayer); }
 
@@ -12,5 +13,5 @@ void PlayerSelector::Start() {
         log().debug("PlayerSelector on " + gameObject().path() + ": no rider model " + std::to_string(rider));
         return;
     }
-    CurrentPlayer[static_cast<size_t>(rider)]->setActive(true);
+    SET_ACTIVE_AT(CurrentPlayer, rider, true);
 }

@@ -321,7 +321,10 @@ TEST_F(MenuTest, ASettingsToggleSavesTheSettingBeforeAMissingIndicatorOrMusicSou
     openMenu();
     // No music source: the choice is still saved and shown, then the toggle ends naming the field.
     menu->musicSource = {};
-    EXPECT_THROW(menu->settingsScreenOptions(2), engine::MissingReferenceError);
+    menu->settingsScreenOptions(2);
+    EXPECT_EQ(eng.log().countExact("MainMenuScript.settingsScreenOptions on " + menu->gameObject().path() +
+                                   ": MainMenuScript.musicSource is not set or was destroyed"),
+              1);
     EXPECT_EQ(pref(keys::kMusic), MainMenuScript::OFF);
     EXPECT_EQ(menu->musicStatus, MainMenuScript::OFF);
     EXPECT_TRUE(active("MenuCanvas/SettingsPanel/Music/Off"));
