@@ -294,6 +294,7 @@ int prefs(const std::string& action, const PrefsArgs& a) {
             return usageError("VALUE: expected a 32-bit integer (-2147483648..2147483647), got \"" + a.value + "\"");
     }
     engine::PreferenceStore store;
+    store.log().addSink([](const engine::LogLine& l) { std::cerr << "kickstand: " << l.text << "\n"; });
     try {
         if (std::string msg = store.open(a.save); !msg.empty()) std::cerr << "kickstand: saved data: " << msg << "\n";
     } catch (const std::exception& e) {

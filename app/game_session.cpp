@@ -42,7 +42,18 @@ std::vector<std::function<void(GameSession&)>>& GameSession::hooks() {
 
 void GameSession::addSetupHook(std::function<void(GameSession&)> hook) { hooks().push_back(std::move(hook)); }
 
+namespace {
+// The preference store's reports (a skipped row, a commit to be retried) also go to the console, as
+// they concern the player's saved data rather than the game.
+void echoStoreReports(engine::Log& log) {
+    log.addSink([](const engine::LogLine& l) {
+        if (std::string_view(l.channel) == engine::PreferenceStore::kLogChannel) std::cerr << "kickstand: " << l.text << "\n";
+    });
+}
+}  // namespace
+
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)), frameTime_(options_.frameTime) {
+    echoStoreReports(prefs_.log());
     if (!options_.savePath.empty() && options_.savePath != ":memory:") {
         openMessage_ = prefs_.open(options_.savePath);
         if (!openMessage_.empty()) std::cerr << "kickstand: saved data: " << openMessage_ << "\n";
@@ -59,6 +70,7 @@ void GameSession::startEngine() {
     // The old engine goes first: engines must end in the reverse order of their start.
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(&prefs_);
+    echoStoreReports(engine_->log());
     engine_->setBuildList(buildList_);
     ended_ = false;
     for (auto& h : hooks()) h(*this);

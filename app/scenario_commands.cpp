@@ -33,7 +33,13 @@ std::vector<std::string> SourceLine::args() const {
 
 ScenarioContext::ScenarioContext(GameSession& session, std::string file, std::ostream& out,
                                  const ScenarioCommands& commands)
-    : session_(session), file_(std::move(file)), out_(&out), commands_(commands) {}
+    : session_(session), file_(std::move(file)), out_(&out), commands_(commands) {
+    keepWholeLog();
+}
+
+// The log checks count lines and keep marks by position from the first line on: a scenario's log keeps
+// every line (a script is finite), where a play session's is a bounded ring.
+void ScenarioContext::keepWholeLog() { engine().log().setCapacity(engine::Log::kUnbounded); }
 
 ScenarioContext::~ScenarioContext() = default;
 
@@ -227,6 +233,7 @@ void ScenarioContext::reportUnexpectedErrors() {
 void ScenarioContext::beforeRelaunch(const SourceLine& line) { collectLoggedErrors(&line); }
 
 void ScenarioContext::afterRelaunch() {
+    keepWholeLog();
     errorCursor_ = 0;
     logCursor = 0;
     for (auto& [_, at] : logMarks) at = 0;

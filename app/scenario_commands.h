@@ -154,6 +154,8 @@ public:
     std::map<std::string, size_t> logMarks;
 
 private:
+    void keepWholeLog();
+
     GameSession& session_;
     std::string file_;
     std::ostream* out_;

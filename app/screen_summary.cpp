@@ -83,10 +83,12 @@ void ScreenSummary::writeScreen(engine::Engine& engine, std::ostream& out) {
 }
 
 void ScreenSummary::writeNewLog(engine::Engine& engine, std::ostream& out, size_t& cursor) {
-    const auto& lines = engine.log().lines();
-    if (cursor > lines.size()) cursor = 0;  // a relaunch started a new log
-    for (; cursor < lines.size(); ++cursor) {
-        const auto& l = lines[cursor];
+    // The cursor is a line number: lines the ring dropped before they were shown are skipped.
+    const engine::Log& log = engine.log();
+    if (cursor > log.written()) cursor = 0;  // a relaunch started a new log
+    if (cursor < log.firstNumber()) cursor = log.firstNumber();
+    for (; cursor < log.written(); ++cursor) {
+        const auto& l = log.lines()[cursor - log.firstNumber()];
         if (l.level == engine::LogLevel::Debug) continue;
         out << "log " << engine::logLevelName(l.level) << ": " << l.text << "\n";
     }

@@ -24,6 +24,7 @@ Engine::Engine(PreferenceStore* prefs) : prefs_(prefs) {
         ownPrefs_ = std::make_unique<PreferenceStore>();
         prefs_ = ownPrefs_.get();
     }
+    prefs_->setLog(&log_);
     previous_ = gCurrent;
     gCurrent = this;
     liveEngines().push_back(this);
@@ -39,6 +40,8 @@ Engine::~Engine() {
     objects_.clear();
     std::erase(liveEngines(), this);
     if (gCurrent == this) gCurrent = liveEngines().empty() ? nullptr : liveEngines().back();
+    // The store outlives this engine (a relaunch makes another): it reports to its own log again.
+    if (&prefs_->log() == &log_) prefs_->setLog(nullptr);
 }
 
 Engine& Engine::current() {

@@ -77,8 +77,10 @@ struct PreferenceStore::Db {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* upsertBatch = nullptr;  // kBatchRows rows
     sqlite3_stmt* checkpoint = nullptr;
-    // The last commit failure printed; a failing disk would otherwise print a line every frame.
+    // The last commit failure reported; a failing disk would otherwise log a line every frame.
     std::string reportedError;
+    // Where warnings go: the store's log.
+    std::function<void(const std::string&)> warn = [](const std::string&) {};
 
     // Why nothing may be written to this file (a newer version's store); empty when it is ours to write.
     std::string readOnlyReason;
@@ -187,9 +189,7 @@ struct PreferenceStore::Db {
         // Only a power cut can take the last commits; sync() (quit, background) closes that gap.
         const std::string mode = textOf("PRAGMA journal_mode = WAL");
         if (mode != "wal")
-            std::fprintf(stderr,
-                         "kickstand: preference store %s: write-ahead log unavailable, using %s journal\n",
-                         path.c_str(), mode.c_str());
+            warn("preference store " + path + ": write-ahead log unavailable, using " + mode + " journal");
         exec("PRAGMA synchronous = NORMAL");
     }
 
@@ -236,8 +236,7 @@ struct PreferenceStore::Db {
             const std::string why =
                 !textKey ? "the key is not text"
                          : "value \"" + std::string(shown ? shown : "") + "\" is not a 32-bit integer";
-            std::fprintf(stderr, "kickstand: preference store %s: skipped key \"%s\": %s\n", path.c_str(),
-                         key.c_str(), why.c_str());
+            warn("preference store " + path + ": skipped key \"" + key + "\": " + why);
         });
     }
 
@@ -327,8 +326,7 @@ struct PreferenceStore::Db {
         }
         if (why == reportedError) return;
         reportedError = why;
-        std::fprintf(stderr, "kickstand: preferences not saved to %s (%s); will retry\n", path.c_str(),
-                     why.c_str());
+        warn("preferences not saved to " + path + " (" + why + "); will retry");
     }
 };
 
@@ -425,6 +423,7 @@ std::string PreferenceStore::open(const std::string& path) {
                      (fs::exists(aside + "-wal") ? "-wal" : "-journal") + " and started an empty store";
         }
         auto db = std::make_unique<Db>(path);
+        db->warn = [this](const std::string& line) { warn(line); };
         PreferenceStore::ValueMap loaded;
         try {
             db->adopt(loaded);
@@ -459,6 +458,7 @@ std::string PreferenceStore::openReadOnly(bool exists, const std::string& why) {
     for (bool immutable : {false, true}) {
         try {
             auto db = std::make_unique<Db>(path_, /*readOnly=*/true, immutable);
+            db->warn = [this](const std::string& line) { warn(line); };
             PreferenceStore::ValueMap loaded;
             db->adopt(loaded);
             db_ = std::move(db);
@@ -551,9 +551,21 @@ void PreferenceStore::sync() {
     const int rc = sqlite3_step(db_->checkpoint);
     const bool blocked = rc == SQLITE_ROW && sqlite3_column_int(db_->checkpoint, 0) != 0;
     if (rc != SQLITE_ROW || blocked)
-        std::fprintf(stderr, "kickstand: preference store %s: checkpoint incomplete (%s)\n", path_.c_str(),
-                     blocked ? "another reader is active" : db_->error().c_str());
+        warn("preference store " + path_ + ": checkpoint incomplete (" +
+             (blocked ? std::string("another reader is active") : db_->error()) + ")");
     sqlite3_reset(db_->checkpoint);
+}
+
+void PreferenceStore::warn(const std::string& line) { log_->write(LogLevel::Warning, line, kLogChannel); }
+
+void PreferenceStore::setLog(Log* log) {
+    Log* next = log ? log : &ownLog_;
+    if (next == log_) return;
+    // What was reported before a log was attached is handed on, so no line is lost.
+    if (log_ == &ownLog_)
+        for (const LogLine& l : ownLog_.lines()) next->write(l.level, l.text, l.channel);
+    ownLog_.clear();
+    log_ = next;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/services/log.h"
+
 namespace engine {
 
 class PreferenceStore {
@@ -53,6 +55,13 @@ public:
     /// process's lock, then syncs. Returns one line naming the file and why the changes were not
     /// saved, or empty when everything is on disk (or the store is memory-only). They stay in memory.
     [[nodiscard]] std::string flush();
+    /// Where the store reports what went wrong with its file (a row skipped, a commit that will be retried,
+    /// an incomplete checkpoint): warning lines of channel kLogChannel. The engine attaches its log; until
+    /// then (and after) the store keeps them in a log of its own, and hands them on when one is attached.
+    void setLog(Log* log);
+    Log& log() { return *log_; }
+    static constexpr const char* kLogChannel = "prefs";
+
     /// Number of keys changed or deleted since the last commit.
     size_t pendingCount() const { return dirty_.size() + removed_.size(); }
 
@@ -64,6 +73,8 @@ private:
         size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
     };
     using ValueMap = std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>>;
+    Log ownLog_;
+    Log* log_ = &ownLog_;
     ValueMap values_;
     std::unordered_set<std::string> dirty_;
     std::unordered_set<std::string> removed_;
@@ -72,6 +83,7 @@ private:
     std::string readOnlyReason_;  // empty: writable
 
     std::string openReadOnly(bool exists, const std::string& why);
+    void warn(const std::string& line);
 };
 
 }  // namespace engine

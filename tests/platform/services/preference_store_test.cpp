@@ -26,6 +26,17 @@ namespace {
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
 
+/// The store's reports so far (its own log, as no engine is attached), one text per line.
+std::vector<std::string> reports(PreferenceStore& s) {
+    std::vector<std::string> out;
+    for (const auto& l : s.log().lines()) {
+        EXPECT_EQ(l.level, engine::LogLevel::Warning) << l.text;
+        EXPECT_STREQ(l.channel, PreferenceStore::kLogChannel) << l.text;
+        out.push_back(l.text);
+    }
+    return out;
+}
+
 constexpr int32_t kOurApplicationId = 0x4B49434B;
 
 // A fresh directory per test, removed afterwards (tests may run in parallel processes).
@@ -354,9 +365,8 @@ TEST_F(StoreFileTest, CommitWithNothingChangedTouchesNothing) {
     EXPECT_EQ(raw.integer("PRAGMA data_version"), before);
     // Not even an empty transaction: with another writer holding the lock, it would have to wait and fail.
     raw.exec("BEGIN IMMEDIATE");
-    testing::internal::CaptureStderr();
     s.commit();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(reports(s).empty());
     raw.exec("ROLLBACK");
     s.setInt("a", 2);
     s.commit();
@@ -439,19 +449,18 @@ TEST_P(CommitFailure, KeepsChangesInMemoryAndRetries) {
     s.setInt("poison", 5);
     s.setInt("c", 3);
     for (int i = 0; i < 40; ++i) s.setInt("fill." + std::to_string(i), i);  // some go out in batches
-    testing::internal::CaptureStderr();
     s.commit();
-    const std::string first = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
-    EXPECT_NE(first.find(file_.string()), std::string::npos) << first;
+    const auto first = reports(s);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].rfind("preferences not saved to " + file_.string() + " (", 0), 0u) << first[0];
+    EXPECT_NE(first[0].find("); will retry"), std::string::npos) << first[0];
     EXPECT_EQ(s.pendingCount(), 43u);
     EXPECT_EQ(s.getInt("a"), 2);
     EXPECT_EQ(s.getInt("poison"), 5);
 
     // The same failure every frame must not flood the console.
-    testing::internal::CaptureStderr();
     s.commit();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(reports(s).size(), 1u);
     EXPECT_EQ(s.pendingCount(), 43u);
 
     // All or nothing: no part of the failed transaction is on disk.
@@ -503,10 +512,10 @@ TEST_P(BadRowOnLoad, IsSkippedAndTheRestLoads) {
                  GetParam().value + ")");
     }
     PreferenceStore s;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(s.open(file_.string()), "") << "one bad row is not a broken file";
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    const auto err = reports(s);
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_EQ(err[0].rfind("preference store " + file_.string() + ": skipped key ", 0), 0u) << err[0];
     EXPECT_EQ(s.all(), (std::map<std::string, int32_t>{{"good", 5}}));
     EXPECT_EQ(RawDb(file_).integer("SELECT count(*) FROM prefs"), 2) << "skipping must not delete the row";
 }
@@ -527,9 +536,7 @@ TEST_F(StoreFileTest, SkippedRowIsReplacedWhenWrittenAgain) {
     }
     RawDb(file_).exec("INSERT INTO prefs VALUES ('big', 4294967296)");
     PreferenceStore s;
-    testing::internal::CaptureStderr();
-    s.open(file_.string());
-    testing::internal::GetCapturedStderr();
+    (void)s.open(file_.string());
     EXPECT_FALSE(s.hasKey("big"));
     s.setInt("big", 4);
     s.commit();
@@ -565,9 +572,7 @@ TEST_P(ForeignFile, IsMovedAsideAndANewStoreStarts) {
     std::string message;
     {
         PreferenceStore s;
-        testing::internal::CaptureStderr();
         message = s.open(file_.string());
-        testing::internal::GetCapturedStderr();
         EXPECT_TRUE(s.all().empty());
         s.setInt("fresh", 1);
         s.commit();
@@ -868,9 +873,9 @@ TEST_P(FinalCommit, SaysInOneLineWhatWasNotSavedAndKeepsItForTheNextTry) {
     GetParam().break_(raw);
     s.setInt("Cash", 999);
     s.setInt("poison", 5);
-    testing::internal::CaptureStderr();
+    const size_t before = s.log().written();
     const std::string error = s.flush();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller prints the one line";
+    EXPECT_EQ(s.log().written(), before) << "the caller prints the one line";
     EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().name == std::string("WriterLockHeld") ? "locked" : "refused"), std::string::npos)
