@@ -54,7 +54,7 @@ void registerBenchClasses() {
 
 engine::Button* loadButton(engine::Engine& eng, const std::string& path) {
     auto parsed = engine::SceneLoader::parse(nlohmann::json::parse(kScene), "bench.json", eng);
-    auto* build = std::get_if<engine::SceneBuild>(&parsed);
+    engine::SceneBuild* build = parsed.ok() ? &parsed.value() : nullptr;
     if (!build) return nullptr;
     engine::SceneLoader::commit(*build, eng, 0);
     eng.frame(1.0f / 60.0f);

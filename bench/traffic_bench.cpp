@@ -46,8 +46,8 @@ nlohmann::json readScene(const std::string& name) {
 
 void commit(engine::Engine& eng, const nlohmann::json& doc, const std::string& label, int index) {
     auto parsed = engine::SceneLoader::parse(doc, label, eng);
-    if (auto* err = std::get_if<std::string>(&parsed)) throw std::runtime_error(*err);
-    engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), eng, index);
+    if (const std::string* err = parsed.ok() ? nullptr : &parsed.error()) throw std::runtime_error(*err);
+    engine::SceneLoader::commit(parsed.value(), eng, index);
 }
 
 struct TrafficLevel {

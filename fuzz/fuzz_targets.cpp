@@ -46,14 +46,14 @@ std::string sceneLoader(const uint8_t* data, size_t size) {
     engine::Engine eng;
     auto parsed = engine::SceneLoader::parseText(text(data, size), "fuzz.json", eng);
     const auto all = engine::SceneLoader::checkText(text(data, size), "fuzz.json", eng);
-    if (auto* err = std::get_if<std::string>(&parsed)) {
+    if (const std::string* err = parsed.ok() ? nullptr : &parsed.error()) {
         if (all.empty()) return "the load failed (" + *err + ") but checking found nothing";
         if (std::find(all.begin(), all.end(), *err) == all.end())
             return "the load's problem (" + *err + ") is not among those checking found";
         return "";
     }
     if (!all.empty()) return "the file loads but checking found: " + all[0];
-    engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), eng, 0);
+    engine::SceneLoader::commit(parsed.value(), eng, 0);
     return "";
 }
 

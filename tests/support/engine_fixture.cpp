@@ -6,16 +6,16 @@ namespace testsupport {
 
 void EngineTest::load(const std::string& json, int sceneIndex) {
     auto parsed = engine::SceneLoader::parse(nlohmann::json::parse(json), "inline.json", eng);
-    if (auto* err = std::get_if<std::string>(&parsed)) {
+    if (const std::string* err = parsed.ok() ? nullptr : &parsed.error()) {
         ADD_FAILURE() << "scene did not load: " << *err;
         return;
     }
-    engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), eng, sceneIndex);
+    engine::SceneLoader::commit(parsed.value(), eng, sceneIndex);
 }
 
 std::string EngineTest::parseError(const std::string& json, const std::string& label) {
     auto parsed = engine::SceneLoader::parse(nlohmann::json::parse(json), label, eng);
-    if (auto* err = std::get_if<std::string>(&parsed)) return *err;
+    if (const std::string* err = parsed.ok() ? nullptr : &parsed.error()) return *err;
     return "";
 }
 

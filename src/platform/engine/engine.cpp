@@ -417,20 +417,20 @@ void Engine::unloadScene(bool) {
 }
 
 bool Engine::completeLoad(AsyncOperation& op) {
-    std::variant<SceneBuild, std::string> parsed;
+    Result<SceneBuild> parsed = fail(std::string());
     try {
         parsed = SceneLoader::parseFile(op.file_, *this);
     } catch (const std::exception& e) {
         // Reading is all on detached objects: whatever went wrong, the running scene is untouched.
-        parsed = op.file_ + ": cannot be loaded (" + e.what() + ")";
+        parsed = fail(op.file_ + ": cannot be loaded (" + e.what() + ")");
     }
-    if (auto* err = std::get_if<std::string>(&parsed)) {
-        log_.error("Scene load failed: " + *err);
+    if (!parsed) {
+        log_.error("Scene load failed: " + parsed.error());
         op.failed_ = true;
         op.done_ = true;
         return false;
     }
-    auto& build = std::get<SceneBuild>(parsed);
+    auto& build = *parsed;
     if (!op.additive_) {
         unloadScene(true);
         activeScene_ = op.sceneIndex_;

@@ -137,32 +137,31 @@ private:
 
 }  // namespace
 
-std::variant<Json, std::string> parseJsonDocument(std::string_view text, const std::string& label,
-                                                  const JsonLimits& limits) {
+Result<Json> parseJsonDocument(std::string_view text, const std::string& label, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes)
-        return label + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
-               std::to_string(limits.maxBytes) + ")";
+        return fail(label + ": too large (" + std::to_string(text.size()) + " bytes; at most " +
+               std::to_string(limits.maxBytes) + ")");
     BoundedBuilder builder(text, limits);
     bool ok = false;
     try {
         ok = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, /*strict=*/true);
     } catch (const Json::exception& e) {
         // The parser reports through the builder; anything it still throws is named, not let through.
-        return label + ": not valid JSON (" + e.what() + ")";
+        return fail(label + ": not valid JSON (" + e.what() + ")");
     }
-    if (!ok || builder.error()) return label + ": " + builder.error().value_or("not valid JSON");
+    if (!ok || builder.error()) return fail(label + ": " + builder.error().value_or("not valid JSON"));
     return std::move(builder.result());
 }
 
-std::variant<Json, std::string> readJsonDocument(const std::string& path, const JsonLimits& limits) {
+Result<Json> readJsonDocument(const std::string& path, const JsonLimits& limits) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::directory) return path + ": cannot be read: it is a folder, not a file";
+    if (status.type() == fs::file_type::directory) return fail(path + ": cannot be read: it is a folder, not a file");
     if (fs::exists(status) && !fs::is_regular_file(status))
-        return path + ": cannot be read: it is not a regular file (a device, a pipe or a socket)";
+        return fail(path + ": cannot be read: it is not a regular file (a device, a pipe or a socket)");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
+    if (!in) return fail(path + ": cannot be read");
     // Read one byte past the bound, so a file that grew since it was looked at is still caught.
     std::string text;
     std::vector<char> chunk(64 * 1024);
@@ -170,11 +169,11 @@ std::variant<Json, std::string> readJsonDocument(const std::string& path, const 
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         text.append(chunk.data(), static_cast<size_t>(in.gcount()));
     }
-    if (in.bad()) return path + ": cannot be read";
+    if (in.bad()) return fail(path + ": cannot be read");
     if (text.size() > limits.maxBytes) {
         const auto size = fs::file_size(path, ec);
-        return path + ": too large (" + (ec ? "more than " + std::to_string(limits.maxBytes) : std::to_string(size)) +
-               " bytes; a file may hold at most " + std::to_string(limits.maxBytes) + ")";
+        return fail(path + ": too large (" + (ec ? "more than " + std::to_string(limits.maxBytes) : std::to_string(size)) +
+               " bytes; a file may hold at most " + std::to_string(limits.maxBytes) + ")");
     }
     return parseJsonDocument(text, path, limits);
 }

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/result.h"
+
 namespace engine {
 
 struct JsonLimits {
@@ -22,11 +24,10 @@ struct JsonLimits {
 
 /// Parses `text`. On failure the text is "LABEL: PLACE: PROBLEM", PLACE being "line L, column C" for
 /// a syntax error and a JSON pointer ("/objects/0/position/1") for a value or key that breaks a bound.
-std::variant<nlohmann::json, std::string> parseJsonDocument(std::string_view text, const std::string& label,
-                                                            const JsonLimits& limits = {});
+Result<nlohmann::json> parseJsonDocument(std::string_view text, const std::string& label, const JsonLimits& limits = {});
 
 /// Reads and parses the file at `path` (named in every error). Folders, devices, pipes and files larger
 /// than `limits.maxBytes` are refused before anything is read into memory.
-std::variant<nlohmann::json, std::string> readJsonDocument(const std::string& path, const JsonLimits& limits = {});
+Result<nlohmann::json> readJsonDocument(const std::string& path, const JsonLimits& limits = {});
 
 }  // namespace engine

@@ -258,10 +258,10 @@ int SceneLoader::layerFromName(const std::string& name) {
     return it == builtinLayers().end() ? -1 : it->second;
 }
 
-std::variant<SceneBuild, std::string> SceneLoader::parseFile(const std::string& path, Engine& engine) {
+Result<SceneBuild> SceneLoader::parseFile(const std::string& path, Engine& engine) {
     auto doc = readJsonDocument(path);
-    if (auto* err = std::get_if<std::string>(&doc)) return *err;
-    return parse(std::get<Json>(doc), path, engine);
+    if (!doc) return fail(doc.error());
+    return parse(*doc, path, engine);
 }
 
 namespace {
@@ -345,21 +345,21 @@ std::string describe(const std::string& file, const LoadFailure& f) {
 
 }  // namespace
 
-std::variant<SceneBuild, std::string> SceneLoader::parse(const Json& doc, const std::string& file, Engine& engine) {
+Result<SceneBuild> SceneLoader::parse(const Json& doc, const std::string& file, Engine& engine) {
     SceneBuild build;
     build.file = file;
-    if (auto f = buildScene(doc, build, engine, nullptr)) return describe(file, *f);
+    if (auto f = buildScene(doc, build, engine, nullptr)) return fail(describe(file, *f));
     return build;
 }
 
 namespace {
 
-std::vector<std::string> checkDocument(std::variant<Json, std::string> doc, const std::string& label, Engine& engine) {
-    if (auto* err = std::get_if<std::string>(&doc)) return {*err};
+std::vector<std::string> checkDocument(const Result<Json>& doc, const std::string& label, Engine& engine) {
+    if (!doc) return {doc.error()};
     SceneBuild build;
     build.file = label;
     std::vector<LoadFailure> all;
-    if (auto f = buildScene(std::get<Json>(doc), build, engine, &all)) all.push_back(*f);
+    if (auto f = buildScene(*doc, build, engine, &all)) all.push_back(*f);
     std::vector<std::string> out;
     for (auto& f : all) out.push_back(describe(label, f));
     return out;
@@ -371,11 +371,10 @@ std::vector<std::string> SceneLoader::checkFile(const std::string& path, Engine&
     return checkDocument(readJsonDocument(path), path, engine);
 }
 
-std::variant<SceneBuild, std::string> SceneLoader::parseText(std::string_view text, const std::string& label,
-                                                             Engine& engine) {
+Result<SceneBuild> SceneLoader::parseText(std::string_view text, const std::string& label, Engine& engine) {
     auto doc = parseJsonDocument(text, label);
-    if (auto* err = std::get_if<std::string>(&doc)) return *err;
-    return parse(std::get<Json>(doc), label, engine);
+    if (!doc) return fail(doc.error());
+    return parse(*doc, label, engine);
 }
 
 std::vector<std::string> SceneLoader::checkText(std::string_view text, const std::string& label, Engine& engine) {

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/result.h"
+
 namespace engine {
 
 class Engine;
@@ -50,15 +52,15 @@ public:
 
     /// Reads and checks a scene file. On failure the text names the file, a JSON pointer to the place
     /// and the problem ("menu.json: /objects/2/components/0/speed: expected a float, found a string").
-    static std::variant<SceneBuild, std::string> parseFile(const std::string& path, Engine& engine);
-    static std::variant<SceneBuild, std::string> parse(const nlohmann::json& doc, const std::string& fileLabel,
-                                                       Engine& engine);
+    static Result<SceneBuild> parseFile(const std::string& path, Engine& engine);
+    static Result<SceneBuild> parse(const nlohmann::json& doc, const std::string& fileLabel,
+                                      Engine& engine);
     /// Every problem of a scene file, one text each in the form parseFile gives (empty when it loads).
     /// Reading goes on past a bad key, component or object; only a file that is not JSON stops at once.
     static std::vector<std::string> checkFile(const std::string& path, Engine& engine);
     /// parseFile and checkFile for a file's text already in memory, named `label` in errors.
-    static std::variant<SceneBuild, std::string> parseText(std::string_view text, const std::string& label,
-                                                           Engine& engine);
+    static Result<SceneBuild> parseText(std::string_view text, const std::string& label,
+                                          Engine& engine);
     static std::vector<std::string> checkText(std::string_view text, const std::string& label, Engine& engine);
     /// Puts a checked scene into the world as scene `sceneIndex` (Awake/OnEnable run).
     static void commit(SceneBuild& build, Engine& engine, int sceneIndex);

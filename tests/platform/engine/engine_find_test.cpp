@@ -64,8 +64,8 @@ TEST(FindSlashedName, ByNamePathAndSceneReference) {
       {"name": "A/B", "components": [{"class": "TestMarker", "id": 4}]},
       {"name": "Holder", "components": [{"class": "TestRecorder", "targets": ["/Canvas/Engine ON/OFF", "/Canvas/Engine ON/OFF/Icon", "/A/B"]}]}]})"),
                                              "inline.json", e);
-    ASSERT_TRUE(std::holds_alternative<engine::SceneBuild>(parsed)) << std::get<std::string>(parsed);
-    engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), e, 0);
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    engine::SceneLoader::commit(parsed.value(), e, 0);
     const std::vector<std::pair<const char*, int>> cases{
         {"Engine ON/OFF", 2}, {"Canvas/Engine ON/OFF", 2}, {"/Canvas/Engine ON/OFF/Icon", 3}, {"Canvas/Engine ON", 1},
         {"A/B", 4},           {"/A/B", 4},                 {"Canvas/Engine", 0},               {"Engine ON/OFF/Icon", 0}};

@@ -205,7 +205,7 @@ TEST(SceneCommitTest, TheFirstSceneCommittedIsTheActiveOneAndLaterOnesAreAdded) 
     EXPECT_EQ(e.activeSceneIndex(), -1);
     for (int index : {3, 5}) {
         auto parsed = engine::SceneLoader::parse(nlohmann::json::parse(R"({"objects": [{"name": "X"}]})"), "x.json", e);
-        engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), e, index);
+        engine::SceneLoader::commit(parsed.value(), e, index);
     }
     EXPECT_EQ(e.activeSceneIndex(), 3);
     EXPECT_EQ(e.objects().size(), 2u);

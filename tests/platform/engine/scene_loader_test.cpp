@@ -285,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, SceneDocErrorTest,
 
 TEST_F(SceneLoaderTest, ASyntaxErrorInAFileGivesTheLineAndColumn) {
     auto parsed = engine::SceneLoader::parseFile(testsupport::fixturePath("engine/truncated.json"), eng);
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-    const std::string& err = std::get<std::string>(parsed);
+    ASSERT_FALSE(parsed.ok());
+    const std::string& err = parsed.error();
     EXPECT_NE(err.find("truncated.json: line 1, column"), std::string::npos) << err;
     EXPECT_NE(err.find("not valid JSON"), std::string::npos) << err;
 }
@@ -341,8 +341,8 @@ TEST_P(SceneFileTextTest, IsRefusedWithThePlaceAndTheProblem) {
             err = all[0];
         } else {
             auto parsed = engine::SceneLoader::parseFile(file, eng);
-            ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
-            err = std::get<std::string>(parsed);
+            ASSERT_FALSE(parsed.ok());
+            err = parsed.error();
         }
         EXPECT_EQ(err.rfind(file + ": " + (c.pointer.empty() ? "" : c.pointer + ": "), 0), 0u) << err.substr(0, 300);
         EXPECT_NE(err.find(c.problem), std::string::npos) << err.substr(0, 300);
@@ -386,9 +386,9 @@ TEST_F(SceneLoaderTest, ChildrenNestedWithinTheBoundLoad) {
 TEST_F(SceneLoaderTest, FoldersAndDevicesAreNoSceneFiles) {
     for (const std::string& path : {::testing::TempDir(), std::string("/dev/zero"), std::string("/dev/null")}) {
         auto parsed = engine::SceneLoader::parseFile(path, eng);
-        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << path;
-        EXPECT_NE(std::get<std::string>(parsed).find(path + ": cannot be read: it is "), std::string::npos)
-            << std::get<std::string>(parsed);
+        ASSERT_FALSE(parsed.ok()) << path;
+        EXPECT_NE(parsed.error().find(path + ": cannot be read: it is "), std::string::npos)
+            << parsed.error();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/services/log.h"
 #include "platform/services/preference_store.h"
+#include "platform/engine/engine.h"
 
 namespace {
 
@@ -75,6 +76,18 @@ TEST(Log, TheStoreHandsWhatItReportedBeforeAnEngineToTheLogItIsGiven) {
     EXPECT_STREQ(engineLog.lines()[0].channel, "prefs");
     store.setLog(nullptr);
     EXPECT_TRUE(store.log().lines().empty()) << "handed on, not kept twice";
+}
+
+TEST(Log, AnEngineTakesOverTheStoresReportsAndHandsTheStoreBackWhenItEnds) {
+    engine::PreferenceStore store;
+    store.log().write(LogLevel::Warning, "before the engine", engine::PreferenceStore::kLogChannel);
+    {
+        engine::Engine e(&store);
+        EXPECT_EQ(&store.log(), &e.log());
+        EXPECT_EQ(e.log().count("before the engine"), 1);
+    }
+    store.log().write(LogLevel::Warning, "after", engine::PreferenceStore::kLogChannel);  // no dangling log
+    EXPECT_EQ(store.log().count("after"), 1);
 }
 
 }  // namespace

@@ -226,8 +226,8 @@ TEST_F(NavAgentTest, AMeshColliderWoundEitherWayBakesTheSameGround) {
             {"name": "Road", "components": [{"class": "MeshCollider",
              "vertices": [[-10, 0, -10], [10, 0, -10], [10, 0, 10], [-10, 0, 10]], "triangles": )" + tris + "}]}]}"),
                                                  "mesh.json", e);
-        ASSERT_TRUE(std::holds_alternative<engine::SceneBuild>(parsed));
-        engine::SceneLoader::commit(std::get<engine::SceneBuild>(parsed), e, 0);
+        ASSERT_TRUE(parsed.ok());
+        engine::SceneLoader::commit(parsed.value(), e, 0);
         ASSERT_TRUE(NavWorld::of(e).mesh()) << "reversed " << reversed;
         polygons[reversed] = NavWorld::of(e).mesh()->polygonCount();
     }

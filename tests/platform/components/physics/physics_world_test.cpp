@@ -524,19 +524,19 @@ TEST(PhysicsSceneFile, ALayerOutsideTheMatrixIsRejected) {
     engine::Engine e;
     const std::string file = std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/bad_physics.json";
     const auto parsed = engine::SceneLoader::parseFile(file, e);
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    ASSERT_FALSE(parsed.ok());
     // The first problem of the file stops a load; the matrix is read before the objects.
-    const std::string& err = std::get<std::string>(parsed);
+    const std::string& err = parsed.error();
     EXPECT_NE(err.find("/physics"), std::string::npos) << err;
     engine::Engine ok;
     const auto good = engine::SceneLoader::parse(
         nlohmann::json::parse(R"({"layers": {"Ghost": 9}, "physics": {"collisionMatrix": {"Ghost": ["Ghost"]}}})"),
         "inline.json", ok);
-    ASSERT_TRUE(std::holds_alternative<engine::SceneBuild>(good));
+    ASSERT_TRUE(good.ok());
     auto bad = engine::SceneLoader::parse(
         nlohmann::json::parse(R"({"physics": {"collisionMatrix": {"Default": ["Ghost"]}}})"), "inline.json", ok);
-    ASSERT_TRUE(std::holds_alternative<std::string>(bad));
-    EXPECT_EQ(std::get<std::string>(bad),
+    ASSERT_FALSE(bad.ok());
+    EXPECT_EQ(bad.error(),
               "inline.json: /physics/collisionMatrix/Default/0: layer \"Ghost\" is outside the matrix (not a known layer)");
 }
 
