@@ -58,9 +58,14 @@ public:
     }
     /// Runs frames until nothing is in flight in the SDK, then one more, in which the frame loop acts
     /// on what the last callbacks wrote.
+    /// Each frame waits for the worker to deliver what fell due, so a busy machine that leaves the
+    /// worker thread unscheduled cannot run the frames out before it answers.
     void settle() {
         eng.frame(1.0f / 60.0f);  // flags raised just now are served first
-        for (int i = 0; i < 2000 && !sdk.idle(); ++i) eng.frame(1.0f / 60.0f);
+        for (int i = 0; i < 2000 && !sdk.idle(); ++i) {
+            eng.frame(1.0f / 60.0f);
+            (void)sdk.waitForWorker(std::chrono::seconds(10));
+        }
         eng.frame(1.0f / 60.0f);
         EXPECT_TRUE(sdk.idle()) << "the simulated SDK never settled";
     }
