@@ -1,7 +1,7 @@
 // A frame of an engine-vehicle level (content/scenes/car01.json) in gameplay: the player's car driven
 // on the kinematic drive, its lights, nitro and HUD, the camera rig and the level controller; in the
-// chase view and in the dashboard view (whose placement repeats every 0.001 s). Traffic is not part
-// of this level yet; its agents add to these figures.
+// chase view and in the dashboard view (whose placement repeats every 0.001 s). The level's traffic is
+// released while it runs; traffic_bench measures frames with a fixed number of agents.
 
 #include <benchmark/benchmark.h>
 
