@@ -1,7 +1,8 @@
 // A button press as the menu makes it: a scene file binds the button to an operation of a script
 // with an option code, and each iteration presses it once. The target object carries a few other
-// components first, as menu objects do, so finding the bound component is part of the cost. The
-// second benchmark binds an operation without argument and a SetActive, the menu's other two forms.
+// components first, as menu objects do: a press that searched for the bound component by class name
+// would pay for them (bindings are resolved when the scene is read, so a press does not). The second
+// benchmark binds an operation without argument and a SetActive, the menu's other two forms.
 
 #include <benchmark/benchmark.h>
 

@@ -31,12 +31,13 @@ void Component::Invoke(const std::string& name, float delaySeconds) {
 
 void Component::InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds) {
     if (!engine_ || destroyed_) return;
-    if (!info_ || !info_->op(name) || info_->op(name)->arg != OpArgType::None) {
+    const OpInfo* op = info_ ? info_->op(name) : nullptr;
+    if (!op || op->arg != OpArgType::None) {
         log().warning("Trying to Invoke method: " + className() + "." + name + " couldn't be called.");
         return;
     }
     double now = engine_->time().timeAsDouble();
-    engine_->invokes().schedule(*this, name, now + (delaySeconds > 0 ? delaySeconds : 0), rateSeconds > 0 ? rateSeconds : 0);
+    engine_->invokes().schedule(*this, *op, now + (delaySeconds > 0 ? delaySeconds : 0), rateSeconds > 0 ? rateSeconds : 0);
 }
 
 void Component::CancelInvoke(const std::string& name) {

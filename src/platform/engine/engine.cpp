@@ -56,10 +56,14 @@ void Engine::safeCall(Component& c, const char* what, const std::function<void()
     try {
         fn();
     } catch (const std::exception& e) {
-        log_.error(c.className() + "." + what + " on " + c.gameObject().path() + ": " + e.what());
+        logFailure(c, what, e.what());
     } catch (...) {
-        log_.error(c.className() + "." + what + " on " + c.gameObject().path() + ": unknown error");
+        logFailure(c, what, "unknown error");
     }
+}
+
+void Engine::logFailure(Component& c, const char* what, const char* why) {
+    log_.error(c.className() + "." + what + " on " + c.gameObject().path() + ": " + why);
 }
 
 void Engine::enableComponent(Component& c) {
@@ -549,8 +553,8 @@ void Engine::frame(float dt) {
             log_.error("frame hook: unknown error");
         }
     }
-    invokes_.runDue(time_.timeAsDouble(), [this](Component& c, const std::string& name) {  // 6
-        callOperation(c, name, Json());
+    invokes_.runDue(time_.timeAsDouble(), [this](Component& c, const OpInfo& op) {  // 6
+        runOperation(c, op, OpArg());
     });
     routines_.resumeDue(time_, log_);
     runList<&Component::LateUpdate>(lateList_, log_, "LateUpdate");  // 7
@@ -592,8 +596,19 @@ bool Engine::callOperation(Component& target, const std::string& op, const Json&
 bool Engine::callOperation(Component& target, const std::string& op, const OpArg& arg) {
     const ClassInfo* info = target.classInfo();
     const OpInfo* o = info ? info->op(op) : nullptr;
-    if (!o || target.isDestroyed()) return false;
-    safeCall(target, op.c_str(), [&] { o->call(target, arg); });
+    return o && runOperation(target, *o, arg);
+}
+
+bool Engine::runOperation(Component& target, const OpInfo& op, const OpArg& arg) {
+    if (target.isDestroyed()) return false;
+    // As safeCall, without wrapping the call in a std::function: presses and invocations come here.
+    try {
+        op.call(target, arg);
+    } catch (const std::exception& e) {
+        logFailure(target, op.name.c_str(), e.what());
+    } catch (...) {
+        logFailure(target, op.name.c_str(), "unknown error");
+    }
     return true;
 }
 

@@ -141,6 +141,10 @@ public:
     /// operation is unknown or the argument does not fit.
     bool callOperation(Component& target, const std::string& op, const Json& arg = Json());
     bool callOperation(Component& target, const std::string& op, const OpArg& arg);
+    /// The one place operations run: calls `op` (an operation of the target's class, resolved once by
+    /// the caller) with an argument already converted to its type. An exception is logged, not passed
+    /// on. False, with nothing called, when the target is destroyed.
+    bool runOperation(Component& target, const OpInfo& op, const OpArg& arg);
     /// Trigger and collision events delivered to every active, enabled component of both objects, each
     /// side getting the other's collider. Both objects need an active, enabled Collider (else nothing
     /// happens, as with the physics step).
@@ -189,6 +193,7 @@ private:
     void runPhase(std::vector<Component*>& list, void (Component::*fn)(), const char* name);
     void compactLists();
     void safeCall(Component& c, const char* what, const std::function<void()>& fn);
+    void logFailure(Component& c, const char* what, const char* why);
     bool completeLoad(AsyncOperation& op);
     GameObject* findIn(const std::string& nameOrPath, bool includeInactive) const;
     GameObject* instantiateUnder(const GameObject* source, const Vector3& position, const Quaternion& rotation,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/component.h"
+#include "platform/engine/registry.h"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ void InvokeScheduler::unindex(const Component* c, const Key& k) {
     if (v.empty()) byTarget_.erase(it);
 }
 
-void InvokeScheduler::schedule(Component& target, const std::string& name, double due, double rate) {
-    insert(Key{due, seq_++}, Entry{target.weakAs<Component>(), &target, name, rate});
+void InvokeScheduler::schedule(Component& target, const OpInfo& op, double due, double rate) {
+    insert(Key{due, seq_++}, Entry{target.weakAs<Component>(), &target, &op, rate});
 }
 
 void InvokeScheduler::cancel(const Component& target, const std::string& name) {
@@ -30,7 +31,7 @@ void InvokeScheduler::cancel(const Component& target, const std::string& name) {
     for (const Key& k : it->second) {
         auto q = queue_.find(k);
         if (q == queue_.end()) continue;
-        if (name.empty() || q->second.name == name)
+        if (name.empty() || q->second.op->name == name)
             queue_.erase(q);
         else
             keep.push_back(k);
@@ -46,12 +47,12 @@ bool InvokeScheduler::isInvoking(const Component& target, const std::string& nam
     if (it == byTarget_.end()) return false;
     for (const Key& k : it->second) {
         auto q = queue_.find(k);
-        if (q != queue_.end() && (name.empty() || q->second.name == name)) return true;
+        if (q != queue_.end() && (name.empty() || q->second.op->name == name)) return true;
     }
     return false;
 }
 
-void InvokeScheduler::runDue(double now, const std::function<void(Component&, const std::string&)>& call) {
+void InvokeScheduler::runDue(double now, const std::function<void(Component&, const OpInfo&)>& call) {
     // A bound on catch-up so a tiny repeat rate cannot hang the frame.
     int budget = 100000;
     while (!queue_.empty() && queue_.begin()->first.due <= now && budget-- > 0) {
@@ -62,7 +63,7 @@ void InvokeScheduler::runDue(double now, const std::function<void(Component&, co
         auto target = entry.target.lock();
         if (!target || target->isDestroyed()) continue;
         if (entry.rate > 0) insert(Key{key.due + entry.rate, seq_++}, entry);
-        call(*target, entry.name);
+        call(*target, *entry.op);
     }
 }
 

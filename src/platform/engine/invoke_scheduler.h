@@ -12,18 +12,21 @@
 namespace engine {
 
 class Component;
+struct OpInfo;
 
 class InvokeScheduler {
 public:
-    /// Calls `name` on `target` at `due`, then every `rate` seconds when rate > 0.
-    void schedule(Component& target, const std::string& name, double due, double rate);
+    /// Calls `op` (an operation without argument of the target's class, found once by the caller;
+    /// `op.name` is the name cancelling and queries go by) on `target` at `due`, then every `rate`
+    /// seconds when rate > 0.
+    void schedule(Component& target, const OpInfo& op, double due, double rate);
     /// Cancels `name` on `target`, or everything on `target` when `name` is empty.
     void cancel(const Component& target, const std::string& name);
     bool isInvoking(const Component& target, const std::string& name) const;
     size_t pending() const { return queue_.size(); }
     /// Fires, in order, every invocation due at or before `now`. A repeating one is rescheduled before
     /// it runs, so cancelling itself from inside the call stops it.
-    void runDue(double now, const std::function<void(Component&, const std::string&)>& call);
+    void runDue(double now, const std::function<void(Component&, const OpInfo&)>& call);
 
 private:
     struct Key {
@@ -35,7 +38,7 @@ private:
     struct Entry {
         std::weak_ptr<Component> target;
         const Component* raw;
-        std::string name;
+        const OpInfo* op;  // owned by the registry, which outlives every engine
         double rate;
     };
     void insert(const Key& k, Entry e);

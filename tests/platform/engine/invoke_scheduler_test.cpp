@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/engine_fixture.h"
 
 namespace {
@@ -57,6 +59,16 @@ TEST_F(InvokeTest, RepeatingFiresAfterTheDelayThenEveryRate) {
     TestRecorder& r = spawn("R");
     r.InvokeRepeating("Ping", 0.25f, 0.5f);
     EXPECT_EQ(firingFrames(r, "Ping", 8), (std::vector<int64_t>{1, 3, 5, 7}));
+    EXPECT_TRUE(r.IsInvoking("Ping"));
+}
+
+TEST_F(InvokeTest, AnInvokedOperationThatThrowsIsLoggedOnceAndKeepsRepeating) {
+    TestRecorder& r = spawn("R");
+    r.hooks["Ping"] = [](TestRecorder&) { throw std::runtime_error("no target"); };
+    r.InvokeRepeating("Ping", 0.25f, 0.25f);
+    frames(2, kDt);
+    EXPECT_EQ(journal().count("R.Ping"), 2);
+    EXPECT_EQ(eng.log().countExact("TestRecorder.Ping on R: no target"), 2);
     EXPECT_TRUE(r.IsInvoking("Ping"));
 }
 

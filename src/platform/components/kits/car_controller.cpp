@@ -163,23 +163,9 @@ void CarController::OnCollisionEnter(Collision& collision) {
     // (tests, scenarios) carries none and counts as touching.
     const bool touching = !collision.contacts.empty() || !collision.thisCollider;
     if (touching && impact >= shakeThreshold) {
-        auto bindings = onCollision;  // a call may change this controller
-        for (auto& b : bindings) {
-            GameObject* go = b.target.get();
-            if (!go) {
-                log().debug("CarController: collision target " + b.targetPath + " is gone");
-                continue;
-            }
-            if (b.className.empty()) {
-                go->setActive(b.arg.is_boolean() && b.arg.get<bool>());
-                continue;
-            }
-            for (auto& comp : go->components())
-                if (detail::classNameOf(*comp) == b.className) {
-                    engine().callOperation(*comp, b.call, b.arg);
-                    break;
-                }
-        }
+        runBindings(engine(), onCollision, [this](const ButtonBinding& b) {
+            log().debug("CarController: collision target " + b.targetPath + " is gone");
+        });
     }
     if (impact >= crashSoundThreshold && crashSound) {
         AudioSource* src = crashSource.get();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/components/ui/image.h"
 #include "platform/components/ui/text.h"
@@ -122,6 +123,43 @@ TEST_F(ButtonTest, BindingsAreWrittenBackAsRead) {
     engine::Json j = info->field("onClick")->get(button("Canvas/Close"));
     EXPECT_EQ(j[1], engine::Json::parse(R"({"target": "/Menu:TestRecorder", "call": "PingBool", "arg": false})"));
     EXPECT_EQ(j[0].contains("arg"), false);
+}
+
+// Bindings are resolved when the scene is read; a press reaches the same component a lookup at press
+// time would: the first of the class, then the next one once that is gone.
+class BindingTest : public EngineTest {
+protected:
+    void SetUp() override {
+        load(R"({"objects": [
+          {"name": "Pair", "components": [{"class": "TestRecorder", "label": "First"},
+                                          {"class": "TestRecorder", "label": "Second"}]},
+          {"name": "Go", "components": [{"class": "Button", "onClick": [
+             {"target": "/Pair:TestRecorder", "call": "PingInt", "arg": 7},
+             {"target": "/Pair:TestRecorder", "call": "Pong"}]}]}]})");
+        frames(1);
+        journal().clear();
+    }
+    engine::Button& go() { return *obj("Go").getComponent<engine::Button>(); }
+};
+
+TEST_F(BindingTest, CallsTheResolvedComponentThenTheNextOfItsClass) {
+    EXPECT_TRUE(go().click());
+    eng.destroy(&rec("Pair"));
+    frames(1);
+    EXPECT_TRUE(go().click());
+    eng.destroy(&rec("Pair"));
+    frames(1);
+    EXPECT_TRUE(go().click());  // no component of the class left: nothing runs, nothing is logged
+    EXPECT_EQ(journal().only({"PingInt", "Pong"}),
+              (Lines{"First.PingInt:7", "First.Pong", "Second.PingInt:7", "Second.Pong"}));
+    EXPECT_EQ(eng.log().count(""), 0);
+}
+
+TEST_F(BindingTest, AnOperationThatThrowsIsLoggedOnceAndTheNextBindingRuns) {
+    rec("Pair").hooks["PingInt"] = [](TestRecorder&) { throw std::runtime_error("bad option"); };
+    EXPECT_TRUE(go().click());
+    EXPECT_EQ(journal().only({"PingInt", "Pong"}), (Lines{"First.PingInt:7", "First.Pong"}));
+    EXPECT_EQ(eng.log().countExact("TestRecorder.PingInt on Pair: bad option"), 1);
 }
 
 class ImageTest : public EngineTest {};
