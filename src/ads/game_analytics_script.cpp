@@ -1,10 +1,13 @@
 #include "ads/game_analytics_script.h"
 
 #include "core/pref_keys.h"
+#include "platform/engine/registry.h"
+#include "platform/services/preference_store.h"
 
 KICKSTAND_COMPONENT(Game_Analytics_Script) {
     using G = Game_Analytics_Script;
     c.field("Persistent", &G::Persistent)
+        .atLaunch(&G::resetAtLaunch)
         .op("LogEventFB", static_cast<void (G::*)(std::string)>(&G::LogEventFB))
         .op("LevelLoading", &G::LevelLoading)
         .op("RewardedAdsCalled", &G::RewardedAdsCalled)

@@ -1,14 +1,38 @@
 #pragma once
 // Generic base for services of which a run has exactly one component: `class Foo : public Singleton<Foo>`.
 // `Foo::Instance()` finds the one component among the loaded objects, or makes it, and removes surplus.
+//
+// The class-wide state starts from its defaults at every launch (every new engine): the class's
+// description registers the reset, like any other class-wide field:
+//     KICKSTAND_COMPONENT(Foo) { c.field("Persistent", &Foo::Persistent).atLaunch(&Foo::resetAtLaunch); }
 
-#include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "core/prefab_attribute.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/registry.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+
+/// What the base needs of the engine, out of line so that a service's header does not pull it in.
+namespace singleton_support {
+/// An engine is running (class-wide lookups have a world to look in).
+bool engineRunning();
+/// The registered name of the class, or its C++ name when it is not registered.
+std::string className(const std::type_info& type);
+/// Every component of the class (`isClass`) among the loaded objects, inactive ones included, except
+/// those whose object is about to be destroyed; in find order.
+std::vector<engine::Component*> findAll(bool (*isClass)(const engine::Component&));
+/// Warns that there is more than one, and destroys the objects of all but the first.
+void destroySurplus(const std::vector<engine::Component*>& found, const std::string& className);
+/// A new object for the service: a copy of the template `prefab` from the resource store, or a plain
+/// object named after the class when `prefab` is empty. Throws std::runtime_error when the store has
+/// no such template; nullptr when it cannot be made.
+engine::GameObject* makeObject(const std::string& className, const std::string& prefab);
+void keepAcrossScenes(engine::GameObject& go);
+void destroyObject(engine::GameObject& go);
+}  // namespace singleton_support
 
 template <class T>
 class Singleton : public engine::Component {
@@ -21,7 +45,6 @@ public:
     /// nullptr when no engine runs, or once a component of T has been destroyed and the registered one
     /// is gone.
     static T* Instance() {
-        (void)kLaunchReset;
         if (!instantiated_) CreateInstance();
         return _instance.get();
     }
@@ -33,19 +56,24 @@ public:
     /// Does nothing; `Instance()->Touch()` forces the service into existence.
     void Touch() {}
 
+    /// Forgets the registered component; the class's description runs it at every launch.
+    static void resetAtLaunch() {
+        _instance = engine::Ref<T>();
+        instantiated_ = false;
+        destroyed_ = false;
+    }
+
 protected:
     /// The creation step: a later duplicate removes its own object; a persistent one registers itself.
     void Awake() override {
-        (void)kLaunchReset;
-        engine::Engine& e = engine();
         if (_instance.get()) {
-            if (Persistent) e.dontDestroyOnLoad(&gameObject());
-            if (_instance.get() != static_cast<T*>(this)) e.destroy(&gameObject());
+            if (Persistent) singleton_support::keepAcrossScenes(gameObject());
+            if (_instance.get() != static_cast<T*>(this)) singleton_support::destroyObject(gameObject());
             return;
         }
         if (Persistent) {
             CreateInstance();
-            e.dontDestroyOnLoad(&gameObject());
+            singleton_support::keepAcrossScenes(gameObject());
         }
     }
 
@@ -56,11 +84,6 @@ private:
         instantiated_ = false;
     }
 
-    static std::string className() {
-        const engine::ClassInfo* info = engine::Registry::global().find(typeid(T));
-        return info ? info->name : typeid(T).name();
-    }
-
     static std::string prefabName() {
         if constexpr (requires { T::Prefab.Name; })
             return T::Prefab.Name;
@@ -69,36 +92,17 @@ private:
     }
 
     static void CreateInstance() {
-        if (destroyed_ || !engine::Engine::hasCurrent()) return;
-        engine::Engine& e = engine::Engine::current();
-        std::vector<T*> found;
-        for (T* t : e.findObjectsOfType<T>(true))
-            if (!t->gameObject().isPendingDestroy()) found.push_back(t);
+        if (destroyed_ || !singleton_support::engineRunning()) return;
+        const std::vector<engine::Component*> found =
+            singleton_support::findAll([](const engine::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         if (!found.empty()) {
-            if (found.size() > 1) {
-                e.log().warning("There is more than one instance of Singleton of type \"" + className() +
-                                "\". Keeping the first one. Destroying the others.");
-                for (size_t i = 1; i < found.size(); ++i) e.destroy(&found[i]->gameObject());
-            }
-            _instance = engine::Ref<T>(found.front());
-            found.front()->gameObject().setActive(true);
+            if (found.size() > 1) singleton_support::destroySurplus(found, singleton_support::className(typeid(T)));
+            T* first = static_cast<T*>(found.front());
+            _instance = engine::Ref<T>(first);
+            first->gameObject().setActive(true);
         } else {
-            std::string prefab = prefabName();
-            engine::GameObject* go = nullptr;
-            std::string name;
-            if (prefab.empty()) {
-                name = className();
-                go = e.createObject(name);
-            } else {
-                engine::GameObject* templ = e.resources().load(prefab);
-                if (!templ)
-                    throw std::runtime_error("Could not find Prefab \"" + prefab + "\" on Resources for Singleton of type \"" +
-                                             className() + "\".");
-                name = prefab;
-                go = e.instantiate(templ);
-            }
+            engine::GameObject* go = singleton_support::makeObject(singleton_support::className(typeid(T)), prefabName());
             if (!go) return;
-            go->name = name;
             if (!_instance.get()) {
                 T* t = go->getComponent<T>();
                 if (!t) t = go->addComponent<T>();
@@ -112,13 +116,4 @@ private:
     static inline engine::Ref<T> _instance;
     static inline bool instantiated_ = false;
     static inline bool destroyed_ = false;
-    // Class-wide state starts from its defaults at every launch (every new engine).
-    static inline const bool kLaunchReset = [] {
-        engine::Registry::global().addLaunchReset([] {
-            _instance = engine::Ref<T>();
-            instantiated_ = false;
-            destroyed_ = false;
-        });
-        return true;
-    }();
 };

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/engine.h"
+#include "platform/engine/registry.h"
+
 namespace {
 
 class PlainService : public Singleton<PlainService> {};
@@ -18,9 +21,13 @@ public:
 }  // namespace
 
 // Registered by the test program's list (support/test_main.cpp).
-KICKSTAND_COMPONENT(PlainService) { c.field("Persistent", &PlainService::Persistent); }
+KICKSTAND_COMPONENT(PlainService) {
+    c.field("Persistent", &PlainService::Persistent).atLaunch(&PlainService::resetAtLaunch);
+}
 KICKSTAND_COMPONENT(PrefabService) {
-    c.field("Persistent", &PrefabService::Persistent).field("value", &PrefabService::value);
+    c.field("Persistent", &PrefabService::Persistent)
+        .field("value", &PrefabService::value)
+        .atLaunch(&PrefabService::resetAtLaunch);
 }
 
 namespace {
