@@ -19,7 +19,7 @@
 
 #include "level/level_controller_base.h"
 #include "platform/services/audio_clip.h"
-#include "platform/engine/material.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/engine/routine.h"
 
 namespace engine {

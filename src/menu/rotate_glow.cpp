@@ -1,6 +1,7 @@
 #include "menu/rotate_glow.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/material.h"
 #include "platform/engine/registry.h"
 
 KICKSTAND_COMPONENT(RotateGlow) {

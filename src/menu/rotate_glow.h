@@ -3,7 +3,7 @@
 // along both axes.
 
 #include "platform/engine/component.h"
-#include "platform/engine/material.h"
+#include "platform/engine/engine_fwd.h"
 
 class RotateGlow : public engine::Component {
 public:

@@ -1,6 +1,7 @@
 #include "objectives/road_arrow_move.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/material.h"
 
 void RoadArrowMove::Start() {
     // The renderer is found by what it offers, a material, so any renderer class will do.

@@ -3,7 +3,7 @@
 // `scrollspeed` texture widths per second of game time.
 
 #include "platform/engine/component.h"
-#include "platform/engine/material.h"
+#include "platform/engine/engine_fwd.h"
 
 class RoadArrowMove : public engine::Component {
 public:
