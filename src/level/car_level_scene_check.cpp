@@ -1,5 +1,7 @@
 #include "level/car_level_scene_check.h"
 
+#include "core/scene_json_path.h"
+
 #include "level/backup_game_controller_script.h"
 
 namespace {
@@ -14,30 +16,8 @@ bool hasClass(const Json& object, const char* cls) {
     return false;
 }
 
-// The child of `list` that takes the whole of `rest`, or whose name and a '/' begin it (names may
-// contain '/'), searched the way the loader resolves references.
-const Json* descend(const Json* list, const std::string& rest) {
-    if (!list || !list->is_array()) return nullptr;
-    for (const Json& o : *list) {
-        if (!o.is_object()) continue;
-        const std::string name = o.value("name", std::string());
-        if (rest == name) return &o;
-        if (rest.size() > name.size() && rest.compare(0, name.size(), name) == 0 && rest[name.size()] == '/') {
-            auto kids = o.find("children");
-            if (kids != o.end())
-                if (const Json* found = descend(&*kids, rest.substr(name.size() + 1))) return found;
-        }
-    }
-    return nullptr;
-}
-
-const Json* resolve(const Json& doc, const std::string& path) {
-    if (path.empty() || (path[0] != '/' && path[0] != '@')) return nullptr;
-    std::string rest = path.substr(1);
-    auto list = doc.find(path[0] == '@' ? "templates" : "objects");
-    if (list == doc.end()) return nullptr;
-    return descend(&*list, rest);
-}
+using scene_json::descend;
+using scene_json::resolve;
 
 const Json* child(const Json& object, const std::string& rest) {
     auto kids = object.find("children");

@@ -1,33 +1,14 @@
 #include "traffic/traffic_scene_check.h"
 
+#include "core/scene_json_path.h"
+
 #include <utility>
 
 namespace {
 
 using Json = nlohmann::json;
 
-// The object a reference path names ("/Traffic/LoopA" among the objects, "@Car/Point" among the
-// templates), found as the loader finds it (names may contain '/'); null when there is none.
-const Json* descend(const Json* list, const std::string& rest) {
-    if (!list || !list->is_array()) return nullptr;
-    for (const Json& o : *list) {
-        if (!o.is_object()) continue;
-        const std::string name = o.value("name", std::string());
-        if (rest == name) return &o;
-        if (rest.size() > name.size() && rest.compare(0, name.size(), name) == 0 && rest[name.size()] == '/') {
-            auto kids = o.find("children");
-            if (kids != o.end())
-                if (const Json* found = descend(&*kids, rest.substr(name.size() + 1))) return found;
-        }
-    }
-    return nullptr;
-}
-
-const Json* resolve(const Json& doc, const std::string& path) {
-    if (path.empty() || (path[0] != '/' && path[0] != '@')) return nullptr;
-    auto list = doc.find(path[0] == '@' ? "templates" : "objects");
-    return list == doc.end() ? nullptr : descend(&*list, path.substr(1));
-}
+using scene_json::resolve;
 
 }  // namespace
 
