@@ -368,3 +368,10 @@ std::string jsonText(const nlohmann::json& j) {
     }
     return j.dump();
 }
+
+std::string numberText(double v) {
+    std::ostringstream s;
+    s.precision(6);
+    s << v;
+    return s.str();
+}

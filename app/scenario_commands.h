@@ -236,3 +236,5 @@ bool jsonNear(const nlohmann::json& expected, const nlohmann::json& actual);
 bool jsonNear(const nlohmann::json& expected, const nlohmann::json& actual, double tolerance);
 /// JSON text with floats shortened to 7 significant digits (for messages).
 std::string jsonText(const nlohmann::json& j);
+/// A number with 6 significant digits (for messages).
+std::string numberText(double v);

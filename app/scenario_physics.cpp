@@ -16,12 +16,7 @@ namespace {
 
 using Args = ScenarioArgs;
 
-std::string number(double v) {
-    std::ostringstream s;
-    s.precision(6);
-    s << v;
-    return s.str();
-}
+constexpr auto number = &numberText;
 
 std::string where(const engine::Vector3& p) { return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")"; }
 

@@ -12,12 +12,7 @@ namespace {
 
 using Args = ScenarioArgs;
 
-std::string number(double v) {
-    std::ostringstream s;
-    s.precision(6);
-    s << v;
-    return s.str();
-}
+constexpr auto number = &numberText;
 
 bool compare(double actual, const std::string& op, double want) {
     if (op == "<") return actual < want;
