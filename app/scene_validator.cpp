@@ -11,7 +11,9 @@
 #include "level/car_level_scene_check.h"
 #include "objectives/objective_scene_check.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/json_document.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/engine/scene_parts.h"
 #include "traffic/traffic_scene_check.h"
 
 namespace fs = std::filesystem;
@@ -50,14 +52,24 @@ void checkBuildList(const fs::path& dir, std::ostream& out, ValidationResult& r)
 }
 
 // What the loader cannot see: a chain, checkpoint or destination laid out so that it cannot work, an
-// engine-vehicle level wired so that it cannot be driven.
+// engine-vehicle level wired so that it cannot be driven. The checks see the scene with its parts merged
+// in; a problem inside a part is named by the part's file and pointer.
 std::vector<std::string> objectiveProblems(const fs::path& file) {
-    std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return {};  // the loader has reported it
-    std::vector<std::string> problems = ObjectiveSceneCheck::check(doc, file.string());
-    for (std::string& p : CarLevelSceneCheck::check(doc, file.string())) problems.push_back(std::move(p));
-    for (std::string& p : TrafficSceneCheck::check(doc, file.string())) problems.push_back(std::move(p));
+    const std::string label = file.string();
+    const auto doc = engine::readJsonDocument(label);
+    if (!doc) return {};  // the loader has reported it
+    const auto scene = engine::SceneWithParts::read(*doc, label);
+    if (!scene) return {};
+    const nlohmann::json& merged = scene->document();
+    std::vector<std::string> problems = ObjectiveSceneCheck::check(merged, label);
+    for (std::string& p : CarLevelSceneCheck::check(merged, label)) problems.push_back(std::move(p));
+    for (std::string& p : TrafficSceneCheck::check(merged, label)) problems.push_back(std::move(p));
+    for (std::string& p : problems) {
+        // "FILE: POINTER: PROBLEM" as the checks write it.
+        const size_t at = p.rfind(label + ": ", 0) == 0 ? label.size() + 2 : std::string::npos;
+        const size_t end = at == std::string::npos ? at : p.find(": ", at);
+        if (end != std::string::npos) p = scene->describe(p.substr(at, end - at), p.substr(end + 2));
+    }
     return problems;
 }
 

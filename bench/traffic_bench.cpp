@@ -45,7 +45,8 @@ nlohmann::json readScene(const std::string& name) {
 }
 
 void commit(engine::Engine& eng, const nlohmann::json& doc, const std::string& label, int index) {
-    auto parsed = engine::SceneLoader::parse(doc, label, eng);
+    // Named by its path, so the parts the scene includes are found beside it.
+    auto parsed = engine::SceneLoader::parse(doc, KICKSTAND_CONTENT_DIR "/scenes/" + label, eng);
     if (const std::string* err = parsed.ok() ? nullptr : &parsed.error()) throw std::runtime_error(*err);
     engine::SceneLoader::commit(parsed.value(), eng, index);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -100,6 +101,21 @@ TEST(SceneValidator, ChainsCheckpointsAndDestinationsThatCannotWork) {
          })
         EXPECT_NE(out.str().find(file + want), std::string::npos) << "wanted: " << want << "\ngot: " << out.str();
     EXPECT_EQ(r.errors, 6) << out.str();
+}
+
+// The checks past the loader see the parts' templates too, and name the part a problem is in.
+TEST_F(SceneValidatorRejects, AProblemInsideAPartNamesThePart) {
+    fs::create_directories(dir_ / "parts");
+    std::ofstream(dir_ / "level.json") << R"({"include": ["parts/cars.json"], "templates": [{"name": "Own"}]})";
+    std::ofstream(dir_ / "parts" / "cars.json")
+        << R"({"templates": [{"name": "Car"}, {"name": "Taxi", "components": [{"class": "SampleNavigation"}]}]})";
+    std::ostringstream out;
+    ValidationResult r = SceneValidator::validateDir(dir_.string(), out);
+    EXPECT_EQ(r.files, 1);  // a folder's parts are checked through the scenes that include them
+    EXPECT_EQ(r.errors, 1) << out.str();
+    const std::string want = (dir_ / "parts" / "cars.json").string() +
+                             ": /templates/1/components/0: SampleNavigation has no pointsParent";
+    EXPECT_NE(out.str().find(want), std::string::npos) << "wanted: " << want << "\ngot: " << out.str();
 }
 
 TEST(SceneValidator, ShippedScenesAreValid) {

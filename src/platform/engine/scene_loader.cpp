@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/json_document.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/scene_parts.h"
 
 namespace engine {
 
@@ -339,16 +340,14 @@ std::optional<LoadFailure> buildScene(const Json& doc, SceneBuild& build, Engine
     return b.context().resolveAll(all);
 }
 
-std::string describe(const std::string& file, const LoadFailure& f) {
-    return file + ": " + (f.pointer.empty() ? "/" : f.pointer) + ": " + f.problem;
-}
-
 }  // namespace
 
 Result<SceneBuild> SceneLoader::parse(const Json& doc, const std::string& file, Engine& engine) {
+    auto scene = SceneWithParts::read(doc, file);
+    if (!scene) return fail(scene.error().front());
     SceneBuild build;
     build.file = file;
-    if (auto f = buildScene(doc, build, engine, nullptr)) return fail(describe(file, *f));
+    if (auto f = buildScene(scene->document(), build, engine, nullptr)) return fail(scene->describe(f->pointer, f->problem));
     return build;
 }
 
@@ -356,12 +355,14 @@ namespace {
 
 std::vector<std::string> checkDocument(const Result<Json>& doc, const std::string& label, Engine& engine) {
     if (!doc) return {doc.error()};
+    auto scene = SceneWithParts::read(*doc, label);
+    if (!scene) return scene.error();
     SceneBuild build;
     build.file = label;
     std::vector<LoadFailure> all;
-    if (auto f = buildScene(*doc, build, engine, &all)) all.push_back(*f);
+    if (auto f = buildScene(scene->document(), build, engine, &all)) all.push_back(*f);
     std::vector<std::string> out;
-    for (auto& f : all) out.push_back(describe(label, f));
+    for (auto& f : all) out.push_back(scene->describe(f.pointer, f.problem));
     return out;
 }
 
