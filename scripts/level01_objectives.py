@@ -3,25 +3,18 @@
 main line of the track and a destination before the end wall, the guidance arrow on the camera rig and
 the saved-position message. Running it again replaces what it wrote before and keeps everything else.
 
+Second of the content scripts, after level01_track.py (the order is in scripts/scene_edit.py).
+
     python3 scripts/level01_objectives.py
 """
-import json
-import os
+from scene_edit import read, shape, write
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-LEVEL = os.path.join(HERE, "..", "content", "scenes", "level01.json")
+LEVEL = "level01.json"
 MARK = "written by scripts/level01_objectives.py"
 
 
 GATE = [1.0, 0.78, 0.1, 1]
 STRIPE = [0.95, 0.95, 0.95, 1]
-
-
-def shape(kind, size, color, center=None):
-    s = {"class": "VisualShape", "shape": kind, "size": size, "color": color}
-    if center:
-        s["center"] = center
-    return s
 
 
 def checkpoint(name, z):
@@ -79,8 +72,7 @@ def guidance_arrow():
 
 
 def main():
-    with open(LEVEL) as f:
-        level = json.load(f)
+    level = read(LEVEL)
     level["objects"] = [o for o in level["objects"] if o.get("comment") != MARK]
     level["objects"].append(chain())
     for o in level["objects"]:
@@ -95,9 +87,7 @@ def main():
                  "components": [{"class": "Text", "text": "Position saved"}]},
                 {"name": "ParkingSign", "comment": MARK, "active": False, "position": [0, 80, 0],
                  "components": [{"class": "Text", "text": "P"}]}]
-    with open(LEVEL, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
+    write(LEVEL, level)
 
 
 if __name__ == "__main__":

@@ -2,17 +2,18 @@
 """Gives level 1 (content/scenes/level01.json) its track and its bikes their physics parts.
 
 The track: ground, side walls and an end wall, two kickers on the main line, a flip ramp beside it and
-a water pool off to the left. Each bike template gets a rigid body, a frame box, two wheel colliders,
-the rider's body and head colliders and the handling numbers (BikeDynamics). Running it again
-replaces what it wrote before and keeps everything else.
+a water pool off to the left. Each bike template of the part level 1 includes (parts/bikes.json) gets
+a rigid body, a frame box, two wheel colliders, the rider's body and head colliders and the handling
+numbers (BikeDynamics). Running it again replaces what it wrote before and keeps everything else.
+
+First of the content scripts; their order is in scripts/scene_edit.py.
 
     python3 scripts/level01_track.py
 """
-import json
-import os
+from scene_edit import read, write
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-LEVEL = os.path.join(HERE, "..", "content", "scenes", "level01.json")
+LEVEL = "level01.json"
+BIKES = "parts/bikes.json"
 
 HANDLING = {"maxMotorTorque": 420, "topSpeed": 36, "maxBrakeTorque": 520, "reverseTorque": 90,
             "maxReverseSpeed": 3, "engineBrakeTorque": 25, "maxSteerAngle": 28, "steerAngleAtTopSpeed": 5,
@@ -110,16 +111,17 @@ def track():
         flip_ramp("FlipRamp", [11, 0, 130], 5, 4.5, 3.2),
         box("Water", [-11, 0.1, 160], [8, 0.4, 10], "Water", trigger=True, layer="Water",
             extra=[{"class": "waterDestroy", "s": "/GameController:GameControllerScript"}]),
-        {"name": "TrackEnd", "comment": "where the ride of the track ends", "position": [0, 0, 215]},
-    ]}
+        {"name": "TrackEnd", "comment": "where the ride of the track ends", "position": [0, 0, 215], "components": []},
+    ], "components": []}
 
 
 def main():
-    with open(LEVEL) as f:
-        level = json.load(f)
-    for t in level["templates"]:
+    bikes = read(BIKES)
+    for t in bikes["templates"]:
         if t["name"].startswith("Bike"):
             give_physics(t)
+    write(BIKES, bikes)
+    level = read(LEVEL)
     level["objects"] = [o for o in level["objects"] if o["name"] != "Track"]
     at = next(i for i, o in enumerate(level["objects"]) if o["name"] == "SpawnPoint")
     level["objects"].insert(at + 1, track())
@@ -128,9 +130,7 @@ def main():
                  "Ramp": {"color": [0.9, 0.55, 0.1, 1]}, "Water": {"color": [0.1, 0.35, 0.8, 0.6]},
                  "BikeFrame": {"color": [0.8, 0.1, 0.1, 1]}, "Rider": {"color": [0.2, 0.2, 0.7, 1]}})
     level["physics"] = {"fixedDeltaTime": 0.02, "collisionMatrix": {"Water": ["Default"]}}
-    with open(LEVEL, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
+    write(LEVEL, level)
 
 
 if __name__ == "__main__":

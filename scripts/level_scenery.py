@@ -4,13 +4,13 @@ lines painted on its asphalt and a start line. The track's own colliders (ground
 ramp, water) are drawn from their shapes; this adds only what has no collider. Running it again
 replaces the `Scenery` object and keeps everything else.
 
+Third of the content scripts, after level01_objectives.py (the order is in scripts/scene_edit.py).
+
     python3 scripts/level_scenery.py
 """
-import json
-import os
+from scene_edit import read, write
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-LEVEL = os.path.join(HERE, "..", "content", "scenes", "level01.json")
+LEVEL = "level01.json"
 
 GRASS = [0.36, 0.58, 0.3, 1]
 PAINT = [0.93, 0.93, 0.9, 1]
@@ -38,14 +38,11 @@ def scenery():
 
 
 def main():
-    with open(LEVEL) as f:
-        level = json.load(f)
+    level = read(LEVEL)
     objects = level["objects"]
     at = next((i for i, o in enumerate(objects) if o["name"] == "Scenery"), len(objects))
     objects[at:at + 1] = [scenery()]
-    with open(LEVEL, "w") as f:
-        json.dump(level, f, indent=1)
-        f.write("\n")
+    write(LEVEL, level)
 
 
 if __name__ == "__main__":

@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
 """Gives the four riders their seated look, built from visual shapes: hips on the seat, thighs and shins
 down to the foot pegs, a torso leaning over the tank, arms to the grips and a helmet, in each rider's
-suit and helmet colours. Written into the bike templates of level01.json and level02.json (riders
-under each bike's `Player`) and into the menu's showroom, where the riders sit on the bike on the
-turntable and turn with it. Running it again replaces what it wrote and keeps everything else; run
-scripts/showcase_levels.py afterwards, which copies level 1's templates.
+suit and helmet colours. Written into the bike templates of the parts levels 1 and 2 include
+(parts/bikes.json, parts/level02_bikes.json; riders under each bike's `Player`) and into the menu's
+showroom, where the riders sit on the bike on the turntable and turn with it. Running it again
+replaces what it wrote and keeps everything else.
+
+Fourth of the content scripts, after level_scenery.py; scripts/showcase_levels.py runs after it and
+copies the look of level 1's bikes (the order is in scripts/scene_edit.py).
 
     python3 scripts/rider_visuals.py
 """
 import json
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SCENES = os.path.join(HERE, "..", "content", "scenes")
+from scene_edit import path, read, shape, write
 
 # name, comment, suit, helmet
 RIDERS = [("Rider0", "Rookie", [0.2, 0.4, 0.9, 1], [0.95, 0.2, 0.15, 1]),
@@ -26,13 +27,6 @@ VISOR = [0.1, 0.12, 0.16, 1]
 # Where a bike's `Player` object sits (seat behind the tank, grips ahead): the parts below are placed
 # from that origin; the seat top is 0.17 below it and the grips 0.64 ahead and 0.08 below.
 PLAYER_ORIGIN = [0, 1.1, -0.2]
-
-
-def shape(kind, size, color, center=None):
-    s = {"class": "VisualShape", "shape": kind, "size": size, "color": color}
-    if center:
-        s["center"] = center
-    return s
 
 
 def part(name, position, rotation, components):
@@ -74,9 +68,8 @@ def rider_object(name, comment, suit, helmet, active, position=None):
     return o
 
 
-def dress_templates(path):
-    with open(path) as f:
-        level = json.load(f)
+def dress_templates(name):
+    level = read(name)
     for t in level.get("templates", []):
         for p in t.get("children", []):
             if p["name"] != "Player":
@@ -85,7 +78,7 @@ def dress_templates(path):
             old = {r["name"]: r for r in p.get("children", [])}
             riders = [rider_object(n, c, s, h, old.get(n, {}).get("active", False) is not False) for n, c, s, h in RIDERS]
             p["children"] = riders + kept
-    write(path, level)
+    write(name, level)
 
 
 def object_span(text, name):
@@ -111,9 +104,9 @@ def object_span(text, name):
         i += 1
 
 
-def dress_menu(path):
+def dress_menu(file):
     # The menu file is laid out by hand: only the riders' holder is rewritten, in place.
-    with open(path) as f:
+    with open(file) as f:
         text = f.read()
     start, end = object_span(text, "Riders")
     riders = json.loads(text[start:end])
@@ -132,20 +125,14 @@ def dress_menu(path):
     view = json.loads(text[start:end])
     view["position"], view["rotation"] = [1.7, 1.7, -2.4], [10, 325, 0]
     text = text[:start] + json.dumps(view, separators=(", ", ": ")) + text[end:]
-    with open(path, "w") as f:
+    with open(file, "w") as f:
         f.write(text)
 
 
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
-    dress_templates(os.path.join(SCENES, "level01.json"))
-    dress_templates(os.path.join(SCENES, "level02.json"))
-    dress_menu(os.path.join(SCENES, "menu.json"))
+    dress_templates("parts/bikes.json")
+    dress_templates("parts/level02_bikes.json")
+    dress_menu(path("menu.json"))
 
 
 if __name__ == "__main__":

@@ -1,46 +1,35 @@
 #!/usr/bin/env python3
-"""Writes the two showcase levels, content/scenes/parking01.json and stunt01.json.
+"""Writes the level content of the two showcase levels, content/scenes/parking01.json and stunt01.json:
+a parking run (checkpoint chain, guidance arrow and markers, a reverse-parking bay, water, fences,
+obstacles) and a stunt run (flip ramps, a vertical-stunt loop, push and stop zones, gates and scripted
+movements). What the levels share with level 1 (the controller, spawn point, camera rig, intro camera,
+reset service and canvas, which began as level 1's) is kept as it is in each file, with the timer,
+the crash limit, the guidance arrow and the extra texts this script sets; the bikes are the part both
+include, parts/showcase_bikes.json, which gets its kinematic sensor bodies here. Then it runs
+scripts/showcase_visuals.py for what is seen. Running it again gives the same files.
 
-Both start from level01.json (its controller, camera rig, panels and bike templates) and replace the
-level's content: a parking run (checkpoint chain, guidance arrow and markers, a reverse-parking bay,
-water, fences, obstacles) and a stunt run (flip ramps, a vertical-stunt loop, push and stop zones,
-gates and scripted movements). Run it again after changing level01.json's shared parts.
+Fifth of the content scripts, after rider_visuals.py (the order is in scripts/scene_edit.py).
 
     python3 scripts/showcase_levels.py [--plain-colliders]
 
 --plain-colliders writes the engine's plain `Collider` volumes instead of sized physics boxes.
 """
-import copy
-import json
-import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SCENES = os.path.join(HERE, "..", "content", "scenes")
+import showcase_visuals
+from scene_edit import obj, read, write
+
 PLAIN = "--plain-colliders" in sys.argv
+BIKES = "parts/showcase_bikes.json"
+# What each showcase level keeps of its file; everything else is the level content written below.
+SHARED = {"GameController", "SpawnPoint", "CameraRig", "IntroCamera", "ResetService", "Canvas"}
+TEXTS = {"SavedPosition", "ParkingSign", "Hint"}
 
 
 def box(size, trigger=False):
     if PLAIN:
         return {"class": "Collider", "isTrigger": trigger}
     return {"class": "BoxCollider", "size": size, "isTrigger": trigger}
-
-
-def obj(name, position, components=(), children=(), rotation=None, active=True, tag=None, scale=None):
-    o = {"name": name, "position": list(position)}
-    if rotation:
-        o["rotation"] = list(rotation)
-    if scale:
-        o["scale"] = list(scale)
-    if not active:
-        o["active"] = False
-    if tag:
-        o["tag"] = tag
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def checkpoint(name, position, saving=True, yaw=0):
@@ -52,11 +41,26 @@ def checkpoint(name, position, saving=True, yaw=0):
     return obj(name, position, [box([8, 4, 2], True), comp], parts, rotation=(0, yaw, 0))
 
 
+def sensor_bodies():
+    """The bike needs a volume of its own for the zones to notice it. A bike template without a body
+    (ridden by the kinematic drive) gets a kinematic one: the drive places it, the world reports what
+    it touches. A sphere round the bike's pivot keeps its extent through flips and spins."""
+    bikes = read(BIKES)
+    for t in bikes["templates"]:
+        comps = t.get("components", [])
+        if t.get("tag") != "Player" or any(c["class"].endswith("Collider") for c in comps):
+            continue
+        if PLAIN:
+            comps.insert(0, box([0.8, 1.4, 2.0]))
+        else:
+            comps[0:0] = [{"class": "Rigidbody", "mass": 150, "useGravity": False, "isKinematic": True},
+                          {"class": "SphereCollider", "radius": 1.0}]
+    write(BIKES, bikes)
+
+
 def base(scene_name, game_timer, crashes):
-    level = json.load(open(os.path.join(SCENES, "level01.json")))
-    level["scene"] = scene_name
-    keep = {"GameController", "SpawnPoint", "CameraRig", "IntroCamera", "ResetService", "Canvas"}
-    level["objects"] = [o for o in level["objects"] if o["name"] in keep]
+    level = read(scene_name + ".json")
+    level["objects"] = [o for o in level["objects"] if o["name"] in SHARED]
     for o in level["objects"]:
         if o["name"] == "GameController":
             gc = o["components"][0]
@@ -70,26 +74,14 @@ def base(scene_name, game_timer, crashes):
                      "clips": [{"name": "UpDownAnim", "length": 1, "loop": True, "pingPong": True,
                                 "move": [0, 0.3, 0]}]},
                     {"class": "PlayArrowAnimation"}])])
-            o.setdefault("children", []).append(arrow)
+            o["children"] = [c for c in o.get("children", []) if c["name"] != "GuidanceArrow"] + [arrow]
         if o["name"] == "Canvas":
             panel = next(c for c in o["children"] if c["name"] == "GameplayPanel")
-            panel["children"] += [
+            panel["children"] = [c for c in panel["children"] if c["name"] not in TEXTS] + [
                 obj("SavedPosition", (0, 120, 0), [{"class": "Text", "text": "Position saved"}], active=False),
                 obj("ParkingSign", (0, 80, 0), [{"class": "Text", "text": "P"}], active=False),
                 obj("Hint", (0, 40, 0), [{"class": "Text", "text": "Hold on tight"}], active=False),
             ]
-    for t in level.get("templates", []):
-        # The bike needs a volume of its own for the zones to notice it. A bike template without a body
-        # (ridden by the kinematic drive) gets a kinematic one: the drive places it, the world reports
-        # what it touches. A sphere round the bike's pivot keeps its extent through flips and spins.
-        comps = t.get("components", [])
-        if t.get("tag") != "Player" or any(c["class"].endswith("Collider") for c in comps):
-            continue
-        if PLAIN:
-            comps.insert(0, box([0.8, 1.4, 2.0]))
-        else:
-            comps[0:0] = [{"class": "Rigidbody", "mass": 150, "useGravity": False, "isKinematic": True},
-                          {"class": "SphereCollider", "radius": 1.0}]
     level["objects"].append(obj("Objectives", (0, 0, 0), children=[obj("ObjectiveBanner", (0, 0, 0))]))
     level["objects"].append(obj("Ground", (0, -0.5, 200), [box([60, 1, 500])]))
     level["objects"].append(obj("FallZone", (0, -8, 200), [box([400, 2, 900], True), {"class": "carResetScript"}],
@@ -212,13 +204,13 @@ def stunt():
     return level
 
 
-for name, make in (("parking01.json", parking), ("stunt01.json", stunt)):
-    with open(os.path.join(SCENES, name), "w") as f:
-        json.dump(make(), f, indent=1)
-        f.write("\n")
+def main():
+    sensor_bodies()
+    for name, make in (("parking01.json", parking), ("stunt01.json", stunt)):
+        write(name, make())
+    # Then what is seen of them: bikes, colours, gates, the canvas layout.
+    showcase_visuals.main()
 
-# Then what is seen of them: bikes, colours, gates, the canvas layout.
-sys.path.insert(0, HERE)
-import showcase_visuals  # noqa: E402
 
-showcase_visuals.main()
+if __name__ == "__main__":
+    main()

@@ -1,18 +1,16 @@
 #!/usr/bin/env python3
 """Gives the showcase levels (content/scenes/parking01.json and stunt01.json) their look, in place:
-the bikes and riders of level 1's templates (only what is seen: their physics stays as it is), colours
-for the ground, fences, walls, ramps, obstacles and water, gates on the checkpoints, a marked parking
-bay, a crossing truck and a turn sign. Running it again gives the same files; scripts/showcase_levels.py
-runs it after writing the levels.
+the bikes and riders of level 1's bikes (parts/bikes.json) on the showcase bikes (only what is seen:
+their physics stays as it is; parts/showcase_bikes.json), colours for the ground, fences, walls,
+ramps, obstacles and water, gates on the checkpoints, a marked parking bay, a crossing truck, a turn
+sign and level 1's canvas layout. Running it again gives the same files; scripts/showcase_levels.py
+runs it after writing the levels (the order of the content scripts is in scripts/scene_edit.py).
 
     python3 scripts/showcase_visuals.py
 """
 import copy
-import json
-import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SCENES = os.path.join(HERE, "..", "content", "scenes")
+from scene_edit import by_name, read, shape as look, write
 
 MATERIALS = {
     "Asphalt": [0.3, 0.3, 0.32, 1], "Wall": [0.55, 0.5, 0.45, 1], "Ramp": [0.9, 0.55, 0.1, 1],
@@ -31,21 +29,10 @@ PAINT = {"Ground": "Asphalt", "Water": "Water", "RoadLeft": "Wall", "RoadRight":
          "Barrier": "Barrier"}
 
 
-def look(kind, size, color, center=None):
-    s = {"class": "VisualShape", "shape": kind, "size": size, "color": color}
-    if center:
-        s["center"] = center
-    return s
-
-
-def by_name(items):
-    return {i["name"]: i for i in items}
-
-
-def dress_bikes(level, source):
-    """Copies what is seen of level 1's bikes and riders onto the level's bike templates of the same name."""
+def dress_bikes(bikes, source):
+    """Copies what is seen of level 1's bikes and riders onto the bike templates of the same name."""
     seen = by_name(source["templates"])
-    for t in level.get("templates", []):
+    for t in bikes.get("templates", []):
         src = seen.get(t["name"])
         if not src:
             continue
@@ -65,7 +52,8 @@ def dress_bikes(level, source):
 
 
 def gate(checkpoint):
-    half = max(c.get("size", [8])[0] for c in checkpoint["components"] if c["class"] == "BoxCollider") / 2
+    # A plain Collider (showcase_levels.py --plain-colliders) has no size: the gate takes the default.
+    half = max((c.get("size", [8])[0] for c in checkpoint["components"] if c["class"] == "BoxCollider"), default=8) / 2
     parts = {"Arch": [look("box", [half * 2 + 0.6, 0.5, 0.35], GATE), look("box", [half, 0.3, 0.4], WHITE)],
              "LeftPost": [look("cylinder", [0.32, 4, 0.32], GATE)],
              "RightPost": [look("cylinder", [0.32, 4, 0.32], GATE)]}
@@ -77,7 +65,7 @@ def gate(checkpoint):
 
 
 def bay(destination):
-    size = next(c["size"] for c in destination["components"] if c["class"] == "BoxCollider")
+    size = next((c["size"] for c in destination["components"] if c["class"] == "BoxCollider"), [6, 3, 6])
     w, l = size[0], size[2]
     parts = [look("box", [w, 0.02, l], [0.12, 0.35, 0.85, 1], [0, 0.011, 0])]
     for x in (-w / 2 + 0.15, w / 2 - 0.15):
@@ -158,18 +146,15 @@ def lay_out_canvas(level, source):
 
 
 def main():
-    with open(os.path.join(SCENES, "level01.json")) as f:
-        source = json.load(f)
+    bikes = read("parts/showcase_bikes.json")
+    dress_bikes(bikes, read("parts/bikes.json"))
+    write("parts/showcase_bikes.json", bikes)
+    source = read("level01.json")
     for name in ("parking01.json", "stunt01.json"):
-        path = os.path.join(SCENES, name)
-        with open(path) as f:
-            level = json.load(f)
-        dress_bikes(level, source)
+        level = read(name)
         dress_world(level)
         lay_out_canvas(level, source)
-        with open(path, "w") as f:
-            json.dump(level, f, indent=1)
-            f.write("\n")
+        write(name, level)
 
 
 if __name__ == "__main__":
