@@ -5,36 +5,21 @@ car02.json (a truck with a trailer to the depot, scene index 5).
 Each has its own controller (BackupGameControllerScript), six vehicle templates in the shop's bike
 order (the menu's "SelectedVehicle" picks one), the six-view camera rig with the collision shake,
 a road with a parking destination, the engine-start and driving controls, and traffic on two
-waypoint loops (a navigation mesh is baked from the static colliders when the level loads).
+waypoint loops (a navigation mesh is baked from the static colliders when the level loads). The
+traffic vehicles are the same in both levels and live once, in the part both include
+(parts/traffic.json).
+
+Last of the content scripts (the order is in scripts/scene_edit.py); it writes the two levels and the
+part whole.
 
     python3 scripts/car_levels.py
 """
-import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SCENES = os.path.join(HERE, "..", "content", "scenes")
+from scene_edit import including, obj, path, write as write_scene
+
 GC = "/GameController:BackupGameControllerScript"
-
-
-def obj(name, position=(0, 0, 0), components=(), children=(), rotation=None, active=True, tag=None, scale=None,
-        layer=None):
-    o = {"name": name, "position": list(position)}
-    if layer:
-        o["layer"] = layer
-    if rotation:
-        o["rotation"] = list(rotation)
-    if scale:
-        o["scale"] = list(scale)
-    if not active:
-        o["active"] = False
-    if tag:
-        o["tag"] = tag
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
+TRAFFIC = "parts/traffic.json"
 
 
 def text(name, position, value="", active=True):
@@ -643,22 +628,43 @@ def path_of(o, parent):
     return parent + "/" + o["name"]
 
 
+def is_traffic(t):
+    return t.get("layer") == "Traffic"
+
+
 def write(name, scene):
+    """Writes the level with its traffic templates moved out into the part; returns those templates."""
     dress_traffic(scene)
-    path = os.path.join(SCENES, name)
-    with open(path, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path))
+    traffic = [t for t in scene["templates"] if is_traffic(t)]
+    scene["templates"] = [t for t in scene["templates"] if not is_traffic(t)]
+    write_scene(name, including(scene, [TRAFFIC], before="templates"))
+    print("wrote", os.path.relpath(path(name)))
+    return traffic
 
 
-write("car01.json", add_traffic(level(
-    "car01", "City delivery: drive the car down the avenue and park it in the bay by the square.", False,
-    (0, 0.3, 0), 0,
-    [("Avenue", (0, -0.1, 100), 0, 220), ("CrossStreet", (0, -0.1, 150), 90, 160), ("Square", (60, -0.1, 150), 0, 40)],
-    (0, 0, 52), 0, [(14, 6, 20), (-14, 6, 60), (14, 6, 120)], False, (0, 0, 61)), CAR01_TRAFFIC))
-write("car02.json", add_traffic(level(
-    "car02", "Depot run: take the truck and its trailer round the ring road and back it into the loading bay.", True,
-    (0, 0.3, 0), 0,
-    [("RingSouth", (0, -0.1, 60), 0, 140), ("RingEast", (70, -0.1, 130), 90, 150), ("DepotYard", (140, -0.1, 130), 0, 60)],
-    (140, 0, 150), 180, [(20, 8, 30), (60, 8, 140), (150, 8, 120)], True, (140, 0, 158)), CAR02_TRAFFIC))
+def main():
+    traffic = [write("car01.json", add_traffic(level(
+        "car01", "City delivery: drive the car down the avenue and park it in the bay by the square.", False,
+        (0, 0.3, 0), 0,
+        [("Avenue", (0, -0.1, 100), 0, 220), ("CrossStreet", (0, -0.1, 150), 90, 160),
+         ("Square", (60, -0.1, 150), 0, 40)],
+        (0, 0, 52), 0, [(14, 6, 20), (-14, 6, 60), (14, 6, 120)], False, (0, 0, 61)), CAR01_TRAFFIC)),
+        write("car02.json", add_traffic(level(
+            "car02", "Depot run: take the truck and its trailer round the ring road and back it into the loading bay.",
+            True, (0, 0.3, 0), 0,
+            [("RingSouth", (0, -0.1, 60), 0, 140), ("RingEast", (70, -0.1, 130), 90, 150),
+             ("DepotYard", (140, -0.1, 130), 0, 60)],
+            (140, 0, 150), 180, [(20, 8, 30), (60, 8, 140), (150, 8, 120)], True, (140, 0, 158)), CAR02_TRAFFIC))]
+    # One part serves both levels only while their traffic is the same; a level whose loops differ
+    # needs a part of its own.
+    if traffic[0] != traffic[1]:
+        raise SystemExit("car01 and car02 no longer share their traffic vehicles: give each level its own part")
+    os.makedirs(os.path.dirname(path(TRAFFIC)), exist_ok=True)
+    write_scene(TRAFFIC, {"comment": "The traffic vehicles of the car levels (car01, car02): a kinematic body moved by "
+                                     "its navigation agent round loop A or B, written by scripts/car_levels.py.",
+                          "templates": traffic[0]})
+    print("wrote", os.path.relpath(path(TRAFFIC)))
+
+
+if __name__ == "__main__":
+    main()
