@@ -14,9 +14,8 @@ void carOnTransporter::afterPlayerInstantiate() {
 
 void carOnTransporter::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "transporterCube")) return;
-    GameControllerScript* level = gameManager.get();
-    if (!level) return;  // the first 2 s, or a scene without a level controller
-    level->gameOver();
+    NEED_OPTIONAL(gameManager);  // the first 2 s, or a scene without a level controller
+    gameManager->gameOver();
     log().info("Not on Trailer");
 }
 

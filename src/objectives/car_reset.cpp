@@ -7,7 +7,8 @@
 
 void carReset::Start() {
     gameControllerScript = engine().findObjectOfType<GameControllerScript>();
-    if (GameControllerScript* gc = gameControllerScript.get()) closestTransform = gc->instPoint;
+    NEED(gameControllerScript);
+    closestTransform = gameControllerScript->instPoint;
     Invoke("playerInitiation", 1);
 }
 
@@ -33,21 +34,14 @@ void carReset::Update() {
 
 void carReset::ResetCar() {
     log().debug("carReset: ResetCar");
-    engine::GameObject* bike = car.get();
-    if (!bike) {
-        log().debug("carReset: no bike to reset yet");
-        return;
-    }
-    engine::GameObject* point = closestTransform.get();
-    if (!point) {
-        objectives::warnOnce(*this, warnedNoPoint_, "no respawn point (closestTransform is empty)");
-        return;
-    }
+    NEED_OPTIONAL(car);  // the first second of the level, or while the level controller has no bike
+    NEED(closestTransform);
     objectives::raise(*this, CarResetEvent);
     // A listener may have removed the bike or the point.
-    bike = car.get();
-    point = closestTransform.get();
-    if (!bike || !point) return;
+    NEED_OPTIONAL(car);
+    NEED(closestTransform);
+    engine::GameObject* bike = car.get();
+    engine::GameObject* point = closestTransform.get();
     objectives::BikeBody::stopLinear(*bike);
     bike->transform().setPosition(point->transform().position());
     bike->transform().setRotation(point->transform().rotation());

@@ -33,5 +33,4 @@ public:
 
 private:
     bool takeBike();
-    bool warnedNoPoint_ = false;
 };

@@ -2,11 +2,12 @@
 
 #include "objectives/bike_body.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void carReset1::Start() {
     resetArray.clear();
-    if (engine::GameObject* parent = resetParent.get())
-        for (engine::Transform* child : parent->transform().children()) resetArray.emplace_back(&child->gameObject());
+    NEED(resetParent);
+    for (engine::Transform* child : resetParent->transform().children()) resetArray.emplace_back(&child->gameObject());
     Invoke("playerInitiation", 5);
 }
 
@@ -21,12 +22,10 @@ void carReset1::Update() {
 }
 
 void carReset1::ResetCar() {
+    NEED_OPTIONAL(car);  // the first 5 s of the level
     engine::GameObject* bike = car.get();
-    if (!bike) {
-        log().debug("carReset1: no bike to reset yet");
-        return;
-    }
     if (engine::GameObject* body = kit.get()) objectives::BikeBody::stopLinear(*body);
+    NEED_INDEX(resetArray, 0);  // resetParent has no children
     const engine::Vector3 at = bike->transform().position();
     float best = 1e10f;
     engine::GameObject* chosen = nullptr;
@@ -40,7 +39,8 @@ void carReset1::ResetCar() {
         }
     }
     if (!chosen) {
-        log().debug("carReset1: no reset point");
+        // No live point (or a position that compares with nothing): the guard names an empty first one.
+        NEED_AT(resetArray, 0);
         return;
     }
     closestTransform = chosen;

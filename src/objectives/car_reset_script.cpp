@@ -7,7 +7,9 @@
 void carResetScript::Start() { carReset = engine().findWithTag("carReset"); }
 
 void carResetScript::OnTriggerEnter(engine::Collider& other) {
-    if (objectives::hasTag(other, "Player")) objectives::resetThrough(carReset.get());
+    if (!objectives::hasTag(other, "Player")) return;
+    NEED(carReset);
+    objectives::resetThrough(*this, *carReset.get());
 }
 
 KICKSTAND_COMPONENT(carResetScript) { c.field("carReset", &carResetScript::carReset); }

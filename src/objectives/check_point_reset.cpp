@@ -2,6 +2,7 @@
 
 #include "objectives/bike_body.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 engine::Vector3 checkPointReset::lastCheckPoint{};
 
@@ -14,11 +15,8 @@ void checkPointReset::playerInitiation() {
 }
 
 void checkPointReset::ResetCar() {
+    NEED_OPTIONAL(car);  // the first 5 s of the level
     engine::GameObject* bike = car.get();
-    if (!bike) {
-        log().debug("checkPointReset: no bike to reset yet");
-        return;
-    }
     if (engine::GameObject* body = kit.get()) objectives::BikeBody::stopLinear(*body);
     log().info("in reset function " + engine::toString(lastCheckPoint));
     bike->transform().setPosition(lastCheckPoint);

@@ -16,7 +16,8 @@ void CheckpointChain::Start() {
                                  std::to_string(transform().childCount()) + " children");
         return;
     }
-    if (lookAtDest* arrow = arrowScript.get()) arrow->Target = &target->gameObject();
+    NEED(arrowScript);
+    arrowScript->Target = &target->gameObject();
 }
 
 void CheckpointChain::changeTarget() {
@@ -31,7 +32,8 @@ void CheckpointChain::changeTarget() {
                                  std::to_string(children) + " children); the last child must be the destination");
         return;
     }
-    if (lookAtDest* arrow = arrowScript.get()) arrow->Target = &next->gameObject();
+    NEED(arrowScript);
+    arrowScript->Target = &next->gameObject();
     if (next->gameObject().getComponent<FinalDestination>()) {
         log().info("DONE");
         activateParkingSpot(true);

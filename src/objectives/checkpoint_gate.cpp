@@ -17,8 +17,8 @@ void CheckpointGate::Start() {
 }
 
 bool CheckpointGate::isCurrent() const {
-    const lookAtDest* arrow = arrowScript.get();
-    return arrow && arrow->Target.get() == &gameObject();
+    NEED_IF_SET(arrowScript, false);  // read every frame
+    return arrowScript->Target.get() == &gameObject();
 }
 
 void CheckpointGate::Update() {

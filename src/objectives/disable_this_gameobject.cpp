@@ -1,6 +1,7 @@
 #include "objectives/disable_this_gameobject.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void DisableThisGameobject::OnEnable() {
     Invoke("DisableMe", time);
@@ -19,8 +20,8 @@ void DisableThisGameobject::Start() {
 
 void DisableThisGameobject::Update() {
     if (!isLookAtPlayer) return;
+    NEED_IF_SET(playerBike);  // every frame
     engine::GameObject* bike = playerBike.get();
-    if (!bike) return;
     transform().lookAt(bike->transform().position());
     transform().translate(engine::Vector3::forward() * (engine().time().deltaTime() * static_cast<float>(cameraFollowSpeed)));
 }

@@ -10,8 +10,8 @@ void Dreskel::Findcar() { Car = engine().findWithTag("Player"); }
 
 void Dreskel::OnTriggerStay(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
+    NEED_IF_SET(Car);  // every physics step; found 1 s after the first frame
     engine::GameObject* car = Car.get();
-    if (!car) return;
     objectives::BikeBody::addForce(*car, car->transform().forward() * static_cast<float>(speed));
 }
 

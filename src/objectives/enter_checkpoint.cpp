@@ -13,13 +13,16 @@ void enterCheckpoint::Start() {
 
 void enterCheckpoint::OnTriggerEnter(engine::Collider& other) {
     if (!riderEnters(other)) return;
-    objectives::setActive(savedPositionText, true);
+    // The message is a cue only: without it the checkpoint still saves and advances.
+    SET_ACTIVE_OPTIONAL(savedPositionText, true);
+    NEED(carResetClass);
+    NEED(checkpoints);
     // The point outlives the checkpoint: it stays, unparented, for the rest of the level.
     engine::GameObject* point = engine().createObject(gameObject().name + "_respawn");
     point->transform().setPosition(transform().position());
     point->transform().setRotation(transform().rotation());
-    if (carReset* service = carResetClass.get()) service->closestTransform = point;
-    if (Checkpoints* chain = checkpoints.get()) chain->changeTarget();
+    carResetClass->closestTransform = point;
+    checkpoints->changeTarget();
     engine().destroy(&gameObject(), 0.1f);
 }
 

@@ -3,11 +3,13 @@
 #include "objectives/checkpoints.h"
 #include "objectives/look_at_dest.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void enterCheckpoint1::OnTriggerEnter(engine::Collider& other) {
     if (!riderEnters(other)) return;
     engine().destroy(&gameObject(), 0.1f);
-    if (Checkpoints* chain = checkpoints.get()) chain->changeTarget();
+    NEED(checkpoints);
+    checkpoints->changeTarget();
 }
 
 KICKSTAND_COMPONENT(enterCheckpoint1) {

@@ -15,10 +15,9 @@ void fenceScript::gettingPlayer() {
 
 void fenceScript::OnCollisionEnter(engine::Collision& collision) {
     if (prefs().getInt(keys::kMode) != keys::kModePro || !objectives::hasTag(collision, "Player")) return;
-    GameControllerScript* level = gameManager.get();
-    if (!level) return;  // the first 5 s, or a scene without a level controller
+    NEED_OPTIONAL(gameManager);  // the first 5 s, or a scene without a level controller
     log().info("Collision took place");
-    level->gameOver();
+    gameManager->gameOver();
 }
 
 KICKSTAND_COMPONENT(fenceScript) {

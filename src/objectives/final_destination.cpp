@@ -51,21 +51,19 @@ void FinalDestination::Update() {
     // A tenth of a millisecond of slack: 1.7 s of frames summed in float may fall a hair short.
     if (timer < kHoldSeconds - 1e-4f) return;
     startTimer = false;
-    GameControllerScript* level = gameManagerScript.get();
-    if (!level) {
-        if (BackupGameControllerScript* carLevel = carLevelScript.get()) {
-            if (carLevel->currentState == BackupGameControllerScript::isGameOver) {
-                log().debug("FinalDestination: the level has already failed");
-                return;
-            }
-            gameObject().setActive(false);
-            carLevel->LevelClear();
-            log().info("Next Objective");
+    if (!gameManagerScript && carLevelScript) {
+        BackupGameControllerScript* carLevel = carLevelScript.get();
+        if (carLevel->currentState == BackupGameControllerScript::isGameOver) {
+            log().debug("FinalDestination: the level has already failed");
             return;
         }
-        objectives::warnOnce(*this, warnedNoController_, "gameManagerScript is empty, the level cannot be cleared");
+        gameObject().setActive(false);
+        carLevel->LevelClear();
+        log().info("Next Objective");
         return;
     }
+    NEED(gameManagerScript);
+    GameControllerScript* level = gameManagerScript.get();
     // A level that failed earlier in this frame (water, a fence) stays failed: the fixed steps and
     // their contacts run before this Update, so a failure and a completed hold in one frame always
     // end as a failure.
@@ -79,12 +77,13 @@ void FinalDestination::Update() {
 }
 
 void FinalDestination::CheckParking() {
+    // A refresh every second: the sign and markers are cues a zone may go without.
     if (!startTimer) {
-        objectives::setActive(parkingSign, false);
+        SET_ACTIVE_IF_SET(parkingSign, false);
         return;
     }
-    objectives::setActive(parkingSign, true);
-    for (const auto& cube : upDownCubes) objectives::setActive(cube, false);
+    SET_ACTIVE_IF_SET(parkingSign, true);
+    for (const auto& cube : upDownCubes) SET_ACTIVE_IF_SET(cube, false);
 }
 
 KICKSTAND_COMPONENT(FinalDestination) {

@@ -40,6 +40,4 @@ public:
     /// measured to a ten-thousandth of a degree so that a heading set to exactly 45° reads 45.
     static float entryAngle(const engine::Vector3& zoneForward, const engine::Vector3& heading);
 
-private:
-    bool warnedNoController_ = false;
 };

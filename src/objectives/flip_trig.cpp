@@ -14,8 +14,8 @@ void FlipTrig::Start() {
 }
 
 void FlipTrig::FindPlayer() {
+    NEED(gameControllerScript);
     GameControllerScript* level = gameControllerScript.get();
-    if (!level) return;
     engine::GameObject* player = level->playerRef.get();
     bike = player ? player->getComponent<BikeController>() : nullptr;
     if (engine::GameObject* rig = level->cameraObj.get()) bikeCam = rig->getComponentInChildren<BikeCamera>(true);
@@ -29,34 +29,36 @@ engine::Vector3 FlipTrig::turnToAdd() const {
 
 void FlipTrig::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
+    NEED_OPTIONAL(bikeBody);  // the bike is not known yet
+    if (isCameraActionRequired) SET_ACTIVE(CameraAction, true);
+    NEED(bike);
+    bike->isActive = false;
     engine::GameObject* body = bikeBody.get();
-    if (!body) return;  // the bike is not known yet
-    if (isCameraActionRequired) objectives::setActive(CameraAction, true);
-    if (BikeController* b = bike.get()) b->isActive = false;
     engine::tween::Options options;
     options.onComplete = [self = engine::Ref<FlipTrig>(this)] {
         // The ramp may be gone by the time the flip ends.
         if (FlipTrig* trig = self.get()) trig->MakeRigidBodyKinematic();
     };
     animat = engine::tween::rotateBodyBy(*body, turnToAdd(), speedOfFlips, std::move(options));
-    if (BikeCamera* cam = bikeCam.get()) cam->isInFlip = true;
+    NEED(bikeCam);
+    bikeCam->isInFlip = true;
     playAudio();
 }
 
 void FlipTrig::MakeRigidBodyKinematic() {
-    if (BikeController* b = bike.get()) b->isActive = true;
-    if (BikeCamera* cam = bikeCam.get()) cam->isInFlip = false;
-    if (engine::GameObject* body = bikeBody.get()) objectives::BikeBody::freezeRotationXOnly(*body);
+    NEED(bike);
+    bike->isActive = true;
+    NEED(bikeCam);
+    bikeCam->isInFlip = false;
+    NEED(bikeBody);
+    objectives::BikeBody::freezeRotationXOnly(*bikeBody.get());
 }
 
 void FlipTrig::playAudio() {
     if (callOnce) return;
+    NEED(jumpAudioSouce);
+    NEED_AT(jumpClips, 0);
     engine::AudioSource* source = jumpAudioSouce.get();
-    if (!source) return;
-    if (jumpClips.empty() || !jumpClips[0]) {
-        objectives::warnOnce(*this, warnedClips_, "jumpClips has no jump sound at element 0");
-        return;
-    }
     callOnce = true;
     oldAudioClip = source->clip;
     source->clip = nullptr;
@@ -66,10 +68,9 @@ void FlipTrig::playAudio() {
 
 void FlipTrig::enableSound() {
     callOnce = false;
-    if (engine::AudioSource* source = jumpAudioSouce.get()) {
-        source->clip = oldAudioClip;
-        source->Play();
-    }
+    NEED(jumpAudioSouce);
+    jumpAudioSouce->clip = oldAudioClip;
+    jumpAudioSouce->Play();
 }
 
 void FlipTrig::invokeEvent() { objectives::raise(*this, jumpEvent); }

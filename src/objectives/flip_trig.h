@@ -50,6 +50,4 @@ public:
     /// The turn a flip adds: flipDim with isV3, else flipsCounts whole turns about x.
     engine::Vector3 turnToAdd() const;
 
-private:
-    bool warnedClips_ = false;
 };

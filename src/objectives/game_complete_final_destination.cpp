@@ -5,49 +5,45 @@
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
-using objectives::setActive;
-
 void GameCompleteFinalDestination::Start() { GC = engine().findObjectOfType<GameControllerScript>(); }
 
 void GameCompleteFinalDestination::playSound() {
-    if (engine::AudioSource* s = FireSound.get()) s->Play();
+    NEED_OPTIONAL(FireSound);
+    FireSound->Play();
 }
 
 void GameCompleteFinalDestination::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
-    setActive(FinalCamera, true);
-    setActive(Fire1, true);
+    SET_ACTIVE_OPTIONAL(FinalCamera, true);
+    SET_ACTIVE_OPTIONAL(Fire1, true);
     playSound();
     Invoke("Fire2On", 1);
 }
 
 void GameCompleteFinalDestination::Fire2On() {
-    setActive(Fire1, false);
-    setActive(Fire2, true);
+    SET_ACTIVE_OPTIONAL(Fire1, false);
+    SET_ACTIVE_OPTIONAL(Fire2, true);
     playSound();
     Invoke("Fire3On", 1);
 }
 
 void GameCompleteFinalDestination::Fire3On() {
-    setActive(Fire2, false);
-    setActive(Fire3, true);
+    SET_ACTIVE_OPTIONAL(Fire2, false);
+    SET_ACTIVE_OPTIONAL(Fire3, true);
     playSound();
     Invoke("Fire4On", 1);
 }
 
 void GameCompleteFinalDestination::Fire4On() {
-    setActive(Fire3, false);
-    setActive(Fire4, true);
+    SET_ACTIVE_OPTIONAL(Fire3, false);
+    SET_ACTIVE_OPTIONAL(Fire4, true);
     playSound();
     Invoke("LevelClear", 1);
 }
 
 void GameCompleteFinalDestination::LevelClear() {
+    NEED(GC);
     GameControllerScript* level = GC.get();
-    if (!level) {
-        log().debug("GameCompleteFinalDestination: no level controller");
-        return;
-    }
     // Same rule as the parking goal: a failed level is not cleared afterwards.
     if (level->currentState == GameControllerScript::isGameOver) return;
     level->LevelClear();

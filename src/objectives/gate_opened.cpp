@@ -5,20 +5,20 @@
 #include "platform/engine/engine.h"
 
 namespace {
-void enableAnimator(engine::Component& owner, const engine::Ref<engine::GameObject>& wing) {
-    engine::GameObject* go = wing.get();
-    engine::tween::Animator* animator = go ? go->getComponent<engine::tween::Animator>() : nullptr;
-    if (animator)
+void enableAnimator(engine::Component& owner, engine::GameObject& wing) {
+    if (auto* animator = wing.getComponent<engine::tween::Animator>())
         animator->setEnabled(true);
     else
-        owner.log().debug("GateOpened: a wing without an Animator");
+        owner.log().debug("GateOpened on " + owner.gameObject().path() + ": no Animator on " + wing.path());
 }
 }  // namespace
 
 void GateOpened::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
-    enableAnimator(*this, RightAnimator);
-    enableAnimator(*this, LeftAnimator);
+    NEED(RightAnimator);
+    enableAnimator(*this, *RightAnimator.get());
+    NEED(LeftAnimator);
+    enableAnimator(*this, *LeftAnimator.get());
 }
 
 KICKSTAND_COMPONENT(GateOpened) {

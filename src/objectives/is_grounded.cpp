@@ -2,11 +2,13 @@
 
 #include "objectives/car_reset.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void IsGrounded::Start() { GameManager = engine().findObjectOfType<carReset>(); }
 
 void IsGrounded::reset() {
-    if (carReset* service = GameManager.get()) service->ResetCar();
+    NEED(GameManager);
+    GameManager->ResetCar();
 }
 
 void IsGrounded::OnCollisionEnter(engine::Collision&) { reset(); }

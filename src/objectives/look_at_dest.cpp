@@ -1,10 +1,11 @@
 #include "objectives/look_at_dest.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void lookAtDest::LateUpdate() {
+    NEED_IF_SET(Target);  // no target: the arrow keeps its rotation
     engine::GameObject* target = Target.get();
-    if (!target) return;
     engine::Transform& t = transform();
     if (!smooth) {
         t.lookAt(target->transform().position());

@@ -1,5 +1,6 @@
 #include "objectives/objective_util.h"
 
+#include "platform/components/ui/button_binding.h"
 #include "platform/engine/engine.h"
 
 namespace objectives {

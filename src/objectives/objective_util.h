@@ -1,13 +1,15 @@
 #pragma once
-// Small helpers shared by the level objective components: tag tests on trigger partners, showing and
-// hiding referenced objects, raising scene-bound events and warnings that a component writes once.
+// Small helpers shared by the level objective components: tag tests on trigger partners, raising
+// scene-bound events and the once-only warnings of a chain laid out wrongly. References and indexes
+// are checked with the guards of guard.h, included here for every objective.
 
 #include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/components/ui/button.h"
+#include "platform/engine/guard.h"
+#include "platform/components/components_fwd.h"
 
 namespace objectives {
 
@@ -16,11 +18,6 @@ inline bool hasTag(engine::Collider& other, const std::string& tag) { return oth
 /// The collision partner's object carries `tag`; false when the collision names no object.
 inline bool hasTag(const engine::Collision& c, const std::string& tag) {
     return c.gameObject && c.gameObject->compareTag(tag);
-}
-
-/// Shows or hides the referenced object; an empty reference changes nothing.
-inline void setActive(const engine::Ref<engine::GameObject>& ref, bool on) {
-    if (engine::GameObject* go = ref.get()) go->setActive(on);
 }
 
 /// Runs the calls bound to a scene event in order (the same bindings a button's onClick holds).

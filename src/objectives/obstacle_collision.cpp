@@ -7,7 +7,9 @@
 void ObstacleCollision::Start() { carReset = engine().findWithTag("carReset"); }
 
 void ObstacleCollision::OnCollisionEnter(engine::Collision& collision) {
-    if (objectives::hasTag(collision, "Player")) objectives::resetThrough(carReset.get());
+    if (!objectives::hasTag(collision, "Player")) return;
+    NEED(carReset);
+    objectives::resetThrough(*this, *carReset.get());
 }
 
 KICKSTAND_COMPONENT(ObstacleCollision) { c.field("carReset", &ObstacleCollision::carReset); }

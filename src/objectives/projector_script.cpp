@@ -1,6 +1,7 @@
 #include "objectives/projector_script.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 namespace {
 constexpr float kHeight = 250;
@@ -17,8 +18,8 @@ void ProjectorScript::followPlayer(engine::GameObject* playerTransform) {
 }
 
 void ProjectorScript::followPlayer() {
+    NEED_IF_SET(targetTransform);  // repeats every 0.2 s
     engine::GameObject* rider = targetTransform.get();
-    if (!rider) return;
     const engine::Vector3 at = rider->transform().position();
     transform().setPosition({at.x, transform().position().y, at.z});
     const engine::Vector3 e = rider->transform().eulerAngles();

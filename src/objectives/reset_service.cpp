@@ -5,12 +5,12 @@
 
 namespace objectives {
 
-void resetThrough(engine::GameObject* serviceObject) {
-    if (!serviceObject) return;
-    if (carReset* service = serviceObject->getComponent<carReset>())
+void resetThrough(const engine::Component& caller, engine::GameObject& serviceObject) {
+    if (carReset* service = serviceObject.getComponent<carReset>())
         service->ResetCar();
-    else if (engine::Engine* e = serviceObject->engine())
-        e->log().debug("no carReset on " + serviceObject->path());
+    else
+        caller.log().debug(caller.className() + " on " + caller.gameObject().path() + ": no carReset on " +
+                           serviceObject.path());
 }
 
 }  // namespace objectives

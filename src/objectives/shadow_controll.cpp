@@ -19,8 +19,9 @@ void shadowControll::assignGameObjects() {
 }
 
 void shadowControll::show(bool on) {
-    objectives::setActive(truckShadow, on);
-    if (!withoutTrailer(engine().activeSceneIndex())) objectives::setActive(trailerShadow, on);
+    // Before the lookup (the first 2 s) and on levels without a trailer the shadows are not there.
+    SET_ACTIVE_OPTIONAL(truckShadow, on);
+    if (!withoutTrailer(engine().activeSceneIndex())) SET_ACTIVE_OPTIONAL(trailerShadow, on);
 }
 
 void shadowControll::OnTriggerEnter(engine::Collider& other) {

@@ -9,9 +9,9 @@ void StopBike::Start() { gameControllerScript = engine().findObjectOfType<GameCo
 
 void StopBike::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
-    GameControllerScript* level = gameControllerScript.get();
-    engine::GameObject* bike = level ? level->playerRef.get() : nullptr;
-    if (bike) objectives::BikeBody::makeKinematic(*bike);
+    NEED(gameControllerScript);
+    NEED(gameControllerScript->playerRef);
+    objectives::BikeBody::makeKinematic(*gameControllerScript->playerRef.get());
 }
 
 KICKSTAND_COMPONENT(StopBike) { c.field("gameControllerScript", &StopBike::gameControllerScript); }

@@ -7,7 +7,7 @@ void textActivate::Start() { activate = true; }
 
 void textActivate::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
-    objectives::setActive(text, activate);
+    SET_ACTIVE(text, activate);
     activate = !activate;
 }
 

@@ -8,9 +8,11 @@
 void TriggerMotion::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
     if (_thisType == MotionPath) {
-        if (auto* path = _path.get()) path->PlayForward();
+        NEED(_path);
+        _path->PlayForward();
     } else if (_thisType == MotionAnim) {
-        if (auto* anim = _animation.get()) anim->PlayForward();
+        NEED(_animation);
+        _animation->PlayForward();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/pref_keys.h"
 #include "level/game_controller_script.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void truckflip::Start() {
     playerRotationCheckActivate = false;
@@ -26,8 +27,8 @@ void truckflip::addTilt(float angle) {
 
 void truckflip::Update() {
     if (prefs().getInt(keys::kMode) != keys::kModePro || !playerRotationCheckActivate) return;
+    NEED_IF_SET(player);  // every frame
     engine::GameObject* bike = player.get();
-    if (!bike) return;
     const engine::Vector3 e = bike->transform().eulerAngles();
     addTilt(e.z);
     addTilt(e.x);

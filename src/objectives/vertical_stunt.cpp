@@ -8,7 +8,8 @@ void VerticalStunt::Start() { PlayerCar = engine().findWithTag("Player"); }
 
 void VerticalStunt::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
-    if (engine::GameObject* car = PlayerCar.get()) objectives::BikeBody::clearConstraints(*car);
+    NEED_OPTIONAL(PlayerCar);  // looked up on the first frame, when the bike may not be spawned yet
+    objectives::BikeBody::clearConstraints(*PlayerCar.get());
 }
 
 KICKSTAND_COMPONENT(VerticalStunt) { c.field("PlayerCar", &VerticalStunt::PlayerCar); }

@@ -6,10 +6,8 @@
 
 void waterDestroy::OnTriggerEnter(engine::Collider& other) {
     if (!objectives::hasTag(other, "Player")) return;
-    if (GameControllerScript* level = s.get())
-        level->gameOver();
-    else
-        log().debug("waterDestroy: no level controller in s");
+    NEED(s);
+    s->gameOver();
 }
 
 KICKSTAND_COMPONENT(waterDestroy) { c.field("s", &waterDestroy::s); }

@@ -76,7 +76,8 @@ TEST_F(CarResetTest, TheFKeyResetsAndAnEmptyPointChangesNothing) {
     service->ResetCar();
     service->ResetCar();
     EXPECT_EQ(bike->transform().position(), (Vector3{9, 9, 9}));
-    EXPECT_EQ(logCount(engine::LogLevel::Warning, "closestTransform"), 1);
+    EXPECT_EQ(eng.log().countExact("carReset.ResetCar on ResetService: carReset.closestTransform is not set or was destroyed"),
+              2);
 }
 
 class CarReset1Test : public testsupport::ObjectiveWorld {};

@@ -23,6 +23,9 @@
 //                          do it when the field is set; else debug "Class.function on Path: Class.ref
 //                          is not set; skipped" and the operation goes on
 //   SET_ACTIVE_IF_SET(ref, on)  the same without the line, for a refresh that runs every frame
+//   NEED_OPTIONAL(ref)     a reference that may be empty for a while (looked up after a delay, or a
+//                          collaborator a level may lack): the same debug line, then return
+//   NEED_IF_SET(ref)       the same without the line, for a callback that runs every frame or step
 //
 // A helper that checks a reference its caller hands it takes it as NAMED(field) and guards it with
 // NEED_NAMED, so the line names the field the caller wrote.
@@ -184,4 +187,17 @@ struct Named {
 #define SET_ACTIVE_IF_SET(ref, on)                  \
     do {                                            \
         if (ref) (ref).get()->setActive(on);        \
+    } while (0)
+
+#define NEED_OPTIONAL(ref, ...)                              \
+    do {                                                     \
+        if (!(ref)) {                                        \
+            ::engine::guard::skipped(*this, __func__, #ref); \
+            return __VA_ARGS__;                              \
+        }                                                    \
+    } while (0)
+
+#define NEED_IF_SET(ref, ...)            \
+    do {                                 \
+        if (!(ref)) return __VA_ARGS__;  \
     } while (0)

@@ -47,6 +47,14 @@ public:
         SET_ACTIVE_AT_OPTIONAL(items, 9, true);
         steps.push_back("done");
     }
+    void waitFor() {
+        NEED_OPTIONAL(panel);
+        steps.push_back("found");
+    }
+    int eachFrame() {
+        NEED_IF_SET(panel, -1);
+        return 1;
+    }
     void showAll() {
         SET_ACTIVE_ALL(items, true);
         steps.push_back("all shown");
@@ -135,6 +143,19 @@ TEST_F(GuardTest, OptionalFieldsAreSkippedWithDebugLinesAndTheOperationGoesOn) {
     EXPECT_EQ(logCount(engine::LogLevel::Debug, "Component.tolerant on Host: Component.panel is not set; skipped"), 1);
     EXPECT_EQ(logCount(engine::LogLevel::Debug, "Component.items[1] is not set; skipped"), 1);
     EXPECT_EQ(logCount(engine::LogLevel::Debug, "items has no element 9 (it has 3)"), 1);
+}
+
+TEST_F(GuardTest, AnOptionalReferenceEndsTheFunctionWithADebugLineOrNone) {
+    g->waitFor();
+    EXPECT_EQ(g->eachFrame(), -1);
+    EXPECT_TRUE(g->steps.empty());
+    EXPECT_EQ(lines(engine::LogLevel::Error), 0);
+    EXPECT_EQ(logCount(engine::LogLevel::Debug, "Component.waitFor on Host: Component.panel is not set; skipped"), 1);
+    EXPECT_EQ(eng.log().lines().size(), 1u) << "the per-frame form writes nothing";
+    g->panel = a;
+    g->waitFor();
+    EXPECT_EQ(g->eachFrame(), 1);
+    EXPECT_EQ(g->steps, (std::vector<std::string>{"found"}));
 }
 
 }  // namespace
