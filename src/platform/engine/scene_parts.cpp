@@ -77,7 +77,11 @@ public:
             const fs::path target = (dir / given).lexically_normal();
             std::error_code ec;
             const fs::path canon = fs::weakly_canonical(target, ec);
-            if (ec || !within(root_, canon)) {
+            if (ec) {
+                problem(label, at, "\"" + rel + "\" cannot be looked up (" + ec.message() + ")");
+                continue;
+            }
+            if (!within(root_, canon)) {
                 problem(label, at, "\"" + rel + "\" leads outside the scene folder " + dir_.string() +
                                        " (parts stay inside it)");
                 continue;
@@ -102,11 +106,22 @@ public:
                 problem(label, at, "no part file \"" + rel + "\" (" + target.string() + " does not exist)");
                 continue;
             }
+            const size_t budget = limits_.maxBytes * SceneWithParts::kPartBytesInFiles;
+            uintmax_t size = 0;
+            if (fs::is_regular_file(canon, ec)) size = fs::file_size(canon, ec);
+            if (ec) size = 0;  // the read below names what is wrong with it
+            if (size > budget - std::min(budget, bytes_)) {
+                problem(label, at, "the parts of one scene may hold at most " + std::to_string(budget) +
+                                       " bytes together (\"" + rel + "\" would bring them to " +
+                                       std::to_string(bytes_ + size) + ")");
+                return;
+            }
             auto part = readJsonDocument(target.string(), limits_);
             if (!part) {
                 problems.push_back(part.error());
                 continue;
             }
+            bytes_ += size;
             read_.insert(canon);
             out_.parts_.push_back(target.string());
             chain_.push_back(canon);
@@ -184,6 +199,7 @@ private:
     fs::path dir_, root_;
     std::vector<fs::path> chain_;
     std::set<fs::path> read_;
+    size_t bytes_ = 0;  // of the parts read so far
     std::map<std::string, std::string> templateNames_, clipNames_, materialNames_;
 };
 

@@ -25,6 +25,9 @@ public:
     static constexpr size_t kMaxDepth = 8;
     /// Most part files one scene may include, counted over every level.
     static constexpr size_t kMaxParts = 32;
+    /// The parts of one scene hold at most this many times a file's size bound together, so that many
+    /// parts cannot take more memory than a few scene files would.
+    static constexpr size_t kPartBytesInFiles = 4;
 
     /// The document to read: the scene itself when it includes nothing, else the merged copy.
     const nlohmann::json& document() const { return merged_ ? *merged_ : *scene_; }

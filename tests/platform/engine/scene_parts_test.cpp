@@ -41,6 +41,30 @@ TEST_F(ScenePartsTest, PartsMergeTheirTemplatesClipsAndMaterialsIntoTheScene) {
     EXPECT_TRUE(engine::SceneLoader::checkFile(scene, eng).empty());
 }
 
+// Many parts may not add up to more than a few scene files' worth of memory.
+TEST_F(ScenePartsTest, ThePartsOfOneSceneHaveASizeBoundTogether) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "scene_parts_total";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string part = R"({"comment": ")" + std::string(80, 'x') + R"("})";  // 96 bytes
+    nlohmann::json scene = {{"include", nlohmann::json::array()}};
+    for (int i = 0; i < 5; ++i) {
+        std::ofstream(dir / ("p" + std::to_string(i) + ".json")) << part;
+        scene["include"].push_back("p" + std::to_string(i) + ".json");
+    }
+    engine::JsonLimits limits;
+    limits.maxBytes = 100;  // each part fits; four of them are the most together (400 bytes)
+    const std::string file = (dir / "scene.json").string();
+    auto merged = engine::SceneWithParts::read(scene, file, limits);
+    ASSERT_FALSE(merged.ok());
+    ASSERT_EQ(merged.error().size(), 1u);
+    EXPECT_EQ(merged.error()[0].rfind(file + ": /include/4: the parts of one scene may hold at most 400 bytes", 0), 0u)
+        << merged.error()[0];
+    scene["include"].erase(4);
+    EXPECT_TRUE(engine::SceneWithParts::read(scene, file, limits).ok());
+    fs::remove_all(dir);
+}
+
 // Each case is a small tree of files in a folder of its own; the scene is "scene.json" there.
 struct PartCase {
     const char* name;
