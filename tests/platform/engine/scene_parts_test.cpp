@@ -86,6 +86,12 @@ std::string manyObjects(size_t n) {
     return s + "]}";
 }
 
+std::string zeros(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "/0";
+    return s;
+}
+
 std::map<std::string, std::string> chainOfParts(int n) {
     std::map<std::string, std::string> files{{"scene.json", R"({"include": ["p1.json"]})"}};
     for (int i = 1; i <= n; ++i)
@@ -166,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"scene.json", R"({"include": ["p.json"]})"},
                   {"p.json", R"({"comment": ")" + std::string(4u << 20, 'x') + R"("})"}},
                  "p.json", "", "too large"},
+        PartCase{"part_nested_past_the_depth_bound",
+                 {{"scene.json", R"({"include": ["p.json"]})"},
+                  {"p.json", R"({"comment": )" + std::string(200, '[') + std::string(200, ']') + "}"}},
+                 "p.json", "/comment" + zeros(127), "nested too deep (at most 128 levels"},
         PartCase{"bad_class_inside_a_part",
                  {{"scene.json", R"({"include": ["p.json"], "templates": [{"name": "Own"}]})"},
                   {"p.json", R"({"templates": [{"name": "A"}, {"name": "B", "components": [{"class": "Zzz"}]}]})"}},
