@@ -5,6 +5,7 @@
 #include "core/pref_keys.h"
 #include "core/wallet.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void CameraShake::Start() {
     checking = false;
@@ -22,13 +23,12 @@ engine::Vector3 CameraShake::insideUnitSphere() {
 
 void CameraShake::DoShake() {
     if (prefs().getInt(keys::kMode) == keys::kModeAmateur) {
-        if (engine::GameObject* msg = scoreDeduction.get()) {
-            if (!messageHome_) {
-                messageStart_ = msg->transform().localPosition;
-                messageHome_ = true;
-            }
-            msg->setActive(true);
+        if (scoreDeduction && !messageHome_) {
+            messageStart_ = scoreDeduction->transform().localPosition;
+            messageHome_ = true;
         }
+        // The message is the cue of the charge, which is made without it too.
+        SET_ACTIVE_OPTIONAL(scoreDeduction, true);
         checking = true;
     }
     Wallet(prefs()).chargeScore(kShakeCharge);

@@ -4,6 +4,7 @@
 
 #include "core/pref_keys.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 namespace {
 struct ShadowSize {
@@ -41,8 +42,8 @@ void FollowScript::followObject(engine::Transform* toFollow, bool isTrailer) {
 }
 
 void FollowScript::Update() {
+    NEED_IF_SET(followTransform);  // none until followObject
     engine::GameObject* followed = followTransform.get();
-    if (!followed) return;
     transform().setPosition(followed->transform().position());
     transform().setEulerAngles({0, followed->transform().eulerAngles().y + 90.0f, 0});
 }

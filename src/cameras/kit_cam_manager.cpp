@@ -4,6 +4,7 @@
 #include "cameras/kit_wheel_camera.h"
 #include "platform/components/camera/camera.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/kits/car_camera_config.h"
 #include "platform/components/kits/car_chase_camera.h"
 #include "platform/components/kits/car_fixed_camera_system.h"
@@ -27,8 +28,8 @@ void KitCamManager::ChangeCamera() {
         cameraChangeCount = 0;
     else
         ++cameraChangeCount;
+    NEED_OPTIONAL(target);  // the count has still advanced
     engine::GameObject* vehicle = target.get();
-    if (!vehicle) return;
 
     if (CarChaseCamera* chase = carCamera.get()) chase->playerCar = vehicle;
     if (const CarCameraConfig* config = vehicle->getComponentInChildren<CarCameraConfig>(true)) {
@@ -115,8 +116,8 @@ void KitCamManager::applyView(engine::GameObject& vehicle) {
 
 void KitCamManager::dashboardCamera() {
     if (!activateDashboard) return;
+    NEED_IF_SET(target);  // repeats while the cockpit view is on
     engine::GameObject* vehicle = target.get();
-    if (!vehicle) return;
     attachTo(*vehicle, cockpitCamera.get());
     setFieldOfView(kCockpitFieldOfView);
 }

@@ -1,10 +1,11 @@
 #include "cameras/take_rotation_from.h"
 
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void TakeRotationFrom::LateUpdate() {
+    NEED_IF_SET(RotationSnatcher);  // every frame
     engine::GameObject* tracked = RotationSnatcher.get();
-    if (!tracked) return;
     const float heading = tracked->transform().localEulerAngles().y;
     _targetRotation = {0, 0, -heading};
     transform().setEulerAngles(_targetRotation);

@@ -3,6 +3,7 @@
 #include "platform/components/physics/physics_collider.h"
 #include "platform/components/physics/physics_world.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene_loader.h"
 
@@ -14,11 +15,8 @@ void carStopScript::Start() {
 }
 
 void carStopScript::lookForObstacles() {
+    NEED(raycastPoint);
     engine::GameObject* from = raycastPoint.get();
-    if (!from) {
-        log().debug("carStopScript: " + gameObject().path() + " has no raycastPoint");
-        return;
-    }
     engine::RaycastHit hit;
     if (!engine::PhysicsWorld::of(engine()).raycast(from->transform().position(), from->transform().forward(),
                                                     kRayLength, hit, engine::kAllLayers,

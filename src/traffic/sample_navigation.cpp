@@ -1,6 +1,8 @@
 #include "traffic/sample_navigation.h"
 
+#include "platform/components/nav/nav_mesh_agent.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/engine/registry.h"
 
 void SampleNavigation::Awake() {
@@ -34,22 +36,17 @@ void SampleNavigation::Start() {
 }
 
 bool SampleNavigation::driveToCurrent() {
-    engine::NavMeshAgent* agent = currentAgent.get();
-    if (!agent || currentPoint < 0 || currentPoint >= static_cast<int>(pointsArray.size())) return false;
-    engine::GameObject* point = pointsArray[static_cast<size_t>(currentPoint)].get();
-    if (!point) {
-        log().debug("SampleNavigation: waypoint " + std::to_string(currentPoint) + " of " + gameObject().path() +
-                    " is gone");
-        return false;
-    }
-    agent->SetDestination(point->transform().position());
+    NEED(currentAgent, false);
+    NEED_AT(pointsArray, currentPoint, false);
+    currentAgent->SetDestination(pointsArray[static_cast<size_t>(currentPoint)]->transform().position());
     return true;
 }
 
 void SampleNavigation::changePoint() {
-    engine::NavMeshAgent* agent = currentAgent.get();
-    if (!agent || pointsArray.empty()) return;
-    if (agent->remainingDistance() >= kSwitchDistance) return;
+    // Runs only once Start found an agent and waypoints; a scene may still have removed them since.
+    NEED(currentAgent);
+    NEED_INDEX(pointsArray, 0);
+    if (currentAgent->remainingDistance() >= kSwitchDistance) return;
     currentPoint = (currentPoint + 1) % static_cast<int>(pointsArray.size());
     driveToCurrent();
 }

@@ -4,9 +4,10 @@
 
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 void NosEffect::StartEffect(float timeReq) {
-    if (engine::GameObject* fx = nosEffect.get()) fx->setActive(true);
+    SET_ACTIVE_OPTIONAL(nosEffect, true);
     if (engine::AudioSource* src = nosSoundSource.get()) {
         src->Stop();
         src->clip = nosSoundClip;
@@ -16,7 +17,7 @@ void NosEffect::StartEffect(float timeReq) {
 }
 
 void NosEffect::EndEffect() {
-    if (engine::GameObject* fx = nosEffect.get()) fx->setActive(false);
+    SET_ACTIVE_OPTIONAL(nosEffect, false);
 }
 
 KICKSTAND_COMPONENT(NosEffect) {

@@ -4,6 +4,7 @@
 
 #include "platform/components/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 #include "platform/components/physics/rigidbody.h"
 #include "platform/engine/force_receiver.h"
 #include "platform/components/ui/image.h"
@@ -34,17 +35,20 @@ void nossystem::Start() {
 void nossystem::nosOn() {
     nitroboost = true;
     engine = true;
-    if (engine::AudioSource* a = aud.get()) a->Play();
+    NEED_OPTIONAL(aud);
+    aud->Play();
 }
 
 void nossystem::nosOff() {
     nitroboost = false;
     engine = false;
-    if (engine::AudioSource* a = aud.get()) a->Stop();
+    NEED_OPTIONAL(aud);
+    aud->Stop();
 }
 
 void nossystem::showGauge() {
-    if (engine::Image* gauge = nosUI.get()) gauge->setFillAmount(nospoints / 10.0f);
+    NEED_IF_SET(nosUI);  // every frame
+    nosUI->setFillAmount(nospoints / 10.0f);
 }
 
 void nossystem::Update() {
@@ -64,10 +68,10 @@ void nossystem::Update() {
     if (boost) {
         applyforce = true;
         nospoints = inGauge(nospoints - nosuserate * dt);
-        if (engine::GameObject* l = Lnitro.get()) l->setActive(true);
+        SET_ACTIVE_IF_SET(Lnitro, true);
         showGauge();
     } else {
-        if (engine::GameObject* l = Lnitro.get()) l->setActive(false);
+        SET_ACTIVE_IF_SET(Lnitro, false);
         applyforce = false;
     }
 

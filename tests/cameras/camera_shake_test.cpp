@@ -106,6 +106,12 @@ TEST_F(CameraShakeTest, ShakeWithoutMessageStillCharges) {
     for (int i = 0; i < 70; ++i) e.frame(1 / 60.0f);
     EXPECT_EQ(e.prefs().getInt(keys::kScore), 50);
     EXPECT_FALSE(shake->checking);
+    int skipped = 0;
+    for (const auto& l : e.log().lines())
+        skipped += l.level == engine::LogLevel::Debug &&
+                   l.text == "CameraShake.DoShake on Camera: CameraShake.scoreDeduction is not set; skipped";
+    EXPECT_EQ(skipped, 1);
+    EXPECT_EQ(e.log().count(""), 0) << "no error or warning";
 }
 
 }  // namespace

@@ -130,6 +130,11 @@ TEST_F(KitCamManagerTest, WithoutATargetOnlyTheCountAdvances) {
     EXPECT_EQ(manager->cameraChangeCount, 0);
     EXPECT_FALSE(chase->enabled());
     EXPECT_FALSE(chase->playerCar);
+    int skipped = 0;
+    for (const auto& l : e.log().lines())
+        skipped += l.level == engine::LogLevel::Debug &&
+                   l.text == "KitCamManager.ChangeCamera on Rig: KitCamManager.target is not set; skipped";
+    EXPECT_EQ(skipped, 1);
     manager->target = vehicle;
     config->distance = 20;
     config->height = 10;

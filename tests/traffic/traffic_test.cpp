@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "platform/components/nav/nav_mesh_agent.h"
@@ -101,6 +102,40 @@ TEST_F(WaypointTest, DrivesToTheStartingWaypointAndWrapsFromTheLastToTheFirst) {
     EXPECT_EQ(nav.currentPoint, 0) << "after the last waypoint comes the first";
     EXPECT_NEAR(agent->destination().x, 0, 1e-4f);
     EXPECT_EQ(logCount(LogLevel::Error, "Dont use Zero for Starting Point"), 0);
+}
+
+// A reference the scene left empty or that was destroyed since: one line naming class, function and
+// field, and the vehicle goes on without that step.
+TEST_F(WaypointTest, AnEmptyReferenceLogsItsFieldAndTheVehicleGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a destroyed waypoint",
+         [this] {
+             // Waypoint 0 is where the car stands, so the first test (at 2 s) switches to waypoint 1.
+             SampleNavigation& nav = follower(1, 2);
+             eng.frame(0.1f);
+             eng.destroy(nav.pointsArray[1].get());
+             for (int i = 0; i < 24; ++i) eng.frame(0.1f);
+             EXPECT_EQ(nav.currentPoint, 1);
+             EXPECT_NEAR(agent->destination().x, 0, 1e-4f) << "the destination stays";
+         },
+         "SampleNavigation.driveToCurrent on Car: SampleNavigation.pointsArray[1] is not set or was destroyed"},
+        {"a road scan without its ray point",
+         [this] {
+             eng.createObject("Scanner")->addComponent<carStopScript>();
+             for (int i = 0; i < 31; ++i) eng.frame(0.1f);  // the first scan is at 3 s
+         },
+         "carStopScript.lookForObstacles on Scanner: carStopScript.raycastPoint is not set or was destroyed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(eng.log().countExact(c.line), 1);
+    }
 }
 
 TEST_F(WaypointTest, SwitchesOnlyWithinTenUnitsOfTheWaypoint) {
