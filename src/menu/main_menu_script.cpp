@@ -15,7 +15,11 @@
 #include "core/pref_keys.h"
 #include "core/wallet.h"
 #include "menu/bike_wheels_selector.h"
+#include "platform/components/audio/audio_source.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/material.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/guard.h"
 

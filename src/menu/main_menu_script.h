@@ -19,17 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/audio_clip.h"
-#include "platform/components/audio/audio_source.h"
-#include "platform/engine/async_operation.h"
+#include "platform/components/components_fwd.h"
 #include "platform/engine/component.h"
-#include "platform/engine/game_object.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/engine/guard.h"
-#include "platform/engine/material.h"
-#include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
-#include "platform/components/ui/image.h"
-#include "platform/components/ui/text.h"
 
 class BikeWheelsSelector;
 

@@ -11,8 +11,12 @@
 #include "core/wallet.h"
 #include "menu/bike_wheels_selector.h"
 #include "menu/main_menu_script.h"
-#include "platform/engine/engine.h"
+#include "platform/components/audio/audio_source.h"
 #include "platform/components/tween/tweener.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/material.h"
 #include "platform/engine/guard.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Makes the navigation agent on this object chase `target`, re-aiming every frame.
 
-#include "platform/components/nav/nav_mesh_agent.h"
+#include "platform/components/components_fwd.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/components/nav/nav_mesh_agent.h"
+#include "platform/components/components_fwd.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 

@@ -7,6 +7,9 @@
 
 #include "core/pref_keys.h"
 #include "menu/main_menu_script.h"
+#include "platform/components/audio/audio_source.h"
+#include "platform/components/ui/image.h"
+#include "platform/components/ui/text.h"
 #include "platform/engine/engine.h"
 #include "support/engine_fixture.h"
 
