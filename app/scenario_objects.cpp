@@ -21,7 +21,7 @@ namespace {
 class NoReferences : public engine::LoadContext {
 public:
     explicit NoReferences(engine::Engine& e) : engine_(e) {}
-    void resolveObject(const std::string&, std::function<std::optional<std::string>(engine::GameObject*)>) override {}
+    void resolveObject(const std::string&, std::function<engine::Status(engine::GameObject*)>) override {}
     engine::Engine& engine() override { return engine_; }
 
 private:
@@ -120,7 +120,8 @@ void expectColor(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     if (!tol) return;
     engine::Color wc;
     NoReferences none(ctx.engine());
-    if (auto err = engine::FieldCodec<engine::Color>::read(*want, wc, none)) return ctx.error(line, *err);
+    if (auto read = engine::FieldCodec<engine::Color>::read(*want, wc, none); !read)
+        return ctx.error(line, read.error());
     json expected = engine::FieldCodec<engine::Color>::write(wc);
     if (want->is_array() && want->size() == 3) expected.erase(3);  // alpha not given: any alpha
     engine::GameObject* go = ctx.object(line, a[0]);
@@ -273,7 +274,8 @@ void checkMaterialValue(ScenarioContext& ctx, const SourceLine& line, const engi
         // A colour written as in `expect color`: "#RRGGBB(AA)", or [r,g,b] for any alpha.
         engine::Color c;
         NoReferences none(ctx.engine());
-        if (auto err = engine::FieldCodec<engine::Color>::read(want->value, c, none)) return ctx.error(line, *err);
+        if (auto read = engine::FieldCodec<engine::Color>::read(want->value, c, none); !read)
+            return ctx.error(line, read.error());
         const bool anyAlpha = want->value.is_array();
         want->value = engine::FieldCodec<engine::Color>::write(c);
         if (anyAlpha) {

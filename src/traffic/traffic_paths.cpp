@@ -5,22 +5,23 @@
 using CarsCodec = engine::FieldCodec<std::vector<engine::Ref<engine::GameObject>>>;
 using ObjectCodec = engine::FieldCodec<engine::Ref<engine::GameObject>>;
 
-engine::FieldError engine::FieldCodec<TrafficPaths>::read(const nlohmann::json& j, TrafficPaths& v,
-                                                          LoadContext& ctx) {
-    if (!j.is_object()) return "expected a traffic path {TrafficCars, PathStartPos, Delay}, found " + jsonTypeName(j);
+engine::Status engine::FieldCodec<TrafficPaths>::read(const nlohmann::json& j, TrafficPaths& v,
+                                                      LoadContext& ctx) {
+    if (!j.is_object())
+        return fail("expected a traffic path {TrafficCars, PathStartPos, Delay}, found " + jsonTypeName(j));
     for (const auto& [key, value] : j.items()) {
-        FieldError e;
+        Status s;
         if (key == "TrafficCars")
-            e = CarsCodec::read(value, v.TrafficCars, ctx);
+            s = CarsCodec::read(value, v.TrafficCars, ctx);
         else if (key == "PathStartPos")
-            e = ObjectCodec::read(value, v.PathStartPos, ctx);
+            s = ObjectCodec::read(value, v.PathStartPos, ctx);
         else if (key == "Delay")
-            e = FieldCodec<float>::read(value, v.Delay, ctx);
+            s = FieldCodec<float>::read(value, v.Delay, ctx);
         else
-            e = "unknown key \"" + key + "\" (a traffic path has TrafficCars, PathStartPos, Delay)";
-        if (e) return key + ": " + *e;
+            s = fail("unknown key \"" + key + "\" (a traffic path has TrafficCars, PathStartPos, Delay)");
+        if (!s) return fail(key + ": " + s.error());
     }
-    return std::nullopt;
+    return {};
 }
 
 nlohmann::json engine::FieldCodec<TrafficPaths>::write(const TrafficPaths& v) {

@@ -20,7 +20,7 @@ struct TrafficPaths {
 template <>
 struct engine::FieldCodec<TrafficPaths> {
     static std::string typeName() { return "traffic path"; }
-    static FieldError read(const nlohmann::json& j, TrafficPaths& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, TrafficPaths& v, LoadContext& ctx);
     static nlohmann::json write(const TrafficPaths& v);
     static void remap(TrafficPaths& v, const RemapTable& m);
 };

@@ -22,44 +22,44 @@ std::string jsonTypeName(const nlohmann::json& j) {
     }
 }
 
-FieldError FieldCodec<int>::read(const nlohmann::json& j, int& v, LoadContext&) {
+Status FieldCodec<int>::read(const nlohmann::json& j, int& v, LoadContext&) {
     if (j.is_number_integer()) {
         // A huge unsigned value would wrap when read as int64_t.
         if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-            return "integer out of range";
+            return fail("integer out of range");
         auto x = j.get<int64_t>();
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            return "integer out of range";
+            return fail("integer out of range");
         v = static_cast<int>(x);
-        return std::nullopt;
+        return {};
     }
-    return "expected an int, found " + jsonTypeName(j);
+    return fail("expected an int, found " + jsonTypeName(j));
 }
 
-FieldError FieldCodec<float>::read(const nlohmann::json& j, float& v, LoadContext&) {
-    if (!j.is_number()) return "expected a float, found " + jsonTypeName(j);
-    if (!isFloatNumber(j)) return "expected a finite float";
+Status FieldCodec<float>::read(const nlohmann::json& j, float& v, LoadContext&) {
+    if (!j.is_number()) return fail("expected a float, found " + jsonTypeName(j));
+    if (!isFloatNumber(j)) return fail("expected a finite float");
     double d = j.get<double>();
     v = static_cast<float>(d);
-    return std::nullopt;
+    return {};
 }
 
-FieldError FieldCodec<double>::read(const nlohmann::json& j, double& v, LoadContext&) {
-    if (!j.is_number()) return "expected a number, found " + jsonTypeName(j);
+Status FieldCodec<double>::read(const nlohmann::json& j, double& v, LoadContext&) {
+    if (!j.is_number()) return fail("expected a number, found " + jsonTypeName(j));
     v = j.get<double>();
-    return std::nullopt;
+    return {};
 }
 
-FieldError FieldCodec<bool>::read(const nlohmann::json& j, bool& v, LoadContext&) {
-    if (!j.is_boolean()) return "expected true or false, found " + jsonTypeName(j);
+Status FieldCodec<bool>::read(const nlohmann::json& j, bool& v, LoadContext&) {
+    if (!j.is_boolean()) return fail("expected true or false, found " + jsonTypeName(j));
     v = j.get<bool>();
-    return std::nullopt;
+    return {};
 }
 
-FieldError FieldCodec<std::string>::read(const nlohmann::json& j, std::string& v, LoadContext&) {
-    if (!j.is_string()) return "expected a string, found " + jsonTypeName(j);
+Status FieldCodec<std::string>::read(const nlohmann::json& j, std::string& v, LoadContext&) {
+    if (!j.is_string()) return fail("expected a string, found " + jsonTypeName(j));
     v = j.get<std::string>();
-    return std::nullopt;
+    return {};
 }
 
 bool isFloatNumber(const nlohmann::json& j) {
@@ -68,29 +68,30 @@ bool isFloatNumber(const nlohmann::json& j) {
     return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
 }
 
-static FieldError readFloats(const nlohmann::json& j, float* out, size_t minN, size_t maxN, const char* what) {
+static Status readFloats(const nlohmann::json& j, float* out, size_t minN, size_t maxN, const char* what) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN)
-        return std::string("expected ") + what + ", found " + jsonTypeName(j);
+        return fail(std::string("expected ") + what + ", found " + jsonTypeName(j));
     for (size_t i = 0; i < j.size(); ++i) {
         if (!isFloatNumber(j[i]))
-            return std::string("expected ") + what + ": item " + std::to_string(i) + " is not a number a float can hold";
+            return fail(std::string("expected ") + what + ": item " + std::to_string(i) +
+                        " is not a number a float can hold");
         out[i] = j[i].get<float>();
     }
-    return std::nullopt;
+    return {};
 }
 
-FieldError FieldCodec<Vector2>::read(const nlohmann::json& j, Vector2& v, LoadContext&) {
+Status FieldCodec<Vector2>::read(const nlohmann::json& j, Vector2& v, LoadContext&) {
     float f[2] = {0, 0};
-    if (auto e = readFloats(j, f, 2, 2, "[x, y]")) return e;
+    if (auto s = readFloats(j, f, 2, 2, "[x, y]"); !s) return s;
     v = {f[0], f[1]};
-    return std::nullopt;
+    return {};
 }
 
-FieldError FieldCodec<Vector3>::read(const nlohmann::json& j, Vector3& v, LoadContext&) {
+Status FieldCodec<Vector3>::read(const nlohmann::json& j, Vector3& v, LoadContext&) {
     float f[3] = {0, 0, 0};
-    if (auto e = readFloats(j, f, 3, 3, "[x, y, z]")) return e;
+    if (auto s = readFloats(j, f, 3, 3, "[x, y, z]"); !s) return s;
     v = {f[0], f[1], f[2]};
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -102,41 +103,42 @@ int hexDigit(char c) {
 }
 }  // namespace
 
-FieldError FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext& ctx) {
+Status FieldCodec<Color>::read(const nlohmann::json& j, Color& v, LoadContext& ctx) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         float c[4] = {1, 1, 1, 1};
         // Digit by digit: strtol would take a sign, spaces or "0x" as part of a number.
         for (size_t i = 1; i + 1 < s.size(); i += 2) {
             const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
-            if (hi < 0 || lo < 0) return "bad hex digits in colour \"" + s + "\"";
+            if (hi < 0 || lo < 0) return fail("bad hex digits in colour \"" + s + "\"");
             c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         v = {c[0], c[1], c[2], c[3]};
-        return std::nullopt;
+        return {};
     }
     float f[4] = {1, 1, 1, 1};
-    if (auto e = readFloats(j, f, 3, 4, "[r, g, b] or [r, g, b, a]")) return e;
+    if (auto s = readFloats(j, f, 3, 4, "[r, g, b] or [r, g, b, a]"); !s) return s;
     for (size_t i = 0; ctx.readingFile() && i < j.size(); ++i)
         if (!(f[i] >= 0.0f && f[i] <= 1.0f))
-            return "expected [r, g, b] or [r, g, b, a] in 0..1: item " + std::to_string(i) + " is " + j[i].dump() +
-                   ", outside 0..1";
+            return fail("expected [r, g, b] or [r, g, b, a] in 0..1: item " + std::to_string(i) + " is " +
+                        j[i].dump() + ", outside 0..1");
     v = {f[0], f[1], f[2], f[3]};
-    return std::nullopt;
+    return {};
 }
 
-FieldError FieldCodec<Ref<GameObject>>::read(const nlohmann::json& j, Ref<GameObject>& v, LoadContext& ctx) {
+Status FieldCodec<Ref<GameObject>>::read(const nlohmann::json& j, Ref<GameObject>& v, LoadContext& ctx) {
     if (j.is_null()) {
         v = Ref<GameObject>();
-        return std::nullopt;
+        return {};
     }
-    if (!j.is_string()) return "expected an object path, found " + jsonTypeName(j);
-    ctx.resolveObject(j.get<std::string>(), [&v](GameObject* go) -> FieldError {
+    if (!j.is_string()) return fail("expected an object path, found " + jsonTypeName(j));
+    ctx.resolveObject(j.get<std::string>(), [&v](GameObject* go) -> Status {
         v = Ref<GameObject>(go);
-        return std::nullopt;
+        return {};
     });
-    return std::nullopt;
+    return {};
 }
 
 nlohmann::json FieldCodec<Ref<GameObject>>::write(const Ref<GameObject>& v) {
@@ -175,14 +177,14 @@ nlohmann::json componentRefJson(const Component* c) {
 }
 }  // namespace detail
 
-FieldError FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx) {
+Status FieldCodec<AudioClipRef>::read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx) {
     if (j.is_null()) {
         v.reset();
-        return std::nullopt;
+        return {};
     }
-    if (!j.is_string()) return "expected a clip name, found " + jsonTypeName(j);
+    if (!j.is_string()) return fail("expected a clip name, found " + jsonTypeName(j));
     v = ctx.engine().audio().clip(j.get<std::string>());
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace engine

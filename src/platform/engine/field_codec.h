@@ -3,7 +3,6 @@
 // FieldCodec for a new field type next to the type itself.
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "platform/services/audio_clip.h"
+#include "platform/services/result.h"
 
 namespace engine {
 
@@ -31,17 +31,16 @@ struct RemapTable {
 class LoadContext {
 public:
     virtual ~LoadContext() = default;
-    /// Calls `assign` with the object at `path` (see docs/scenes.md); an error text from `assign`, or a
+    /// Calls `assign` with the object at `path` (see docs/scenes.md); a failure from `assign`, or a
     /// path that leads nowhere, fails the load at the field being read.
-    virtual void resolveObject(const std::string& path,
-                               std::function<std::optional<std::string>(GameObject*)> assign) = 0;
+    virtual void resolveObject(const std::string& path, std::function<Status(GameObject*)> assign) = 0;
     virtual Engine& engine() = 0;
     /// True while reading a scene file, which holds values to their documented ranges (a colour's
     /// channels 0..1); a running game and its scripts may go past them (a colour drawn saturated).
     virtual bool readingFile() const { return false; }
 };
 
-using FieldError = std::optional<std::string>;
+/// A reader (`read`) fails with the problem alone; the loader adds the file and the place.
 
 std::string jsonTypeName(const nlohmann::json& j);
 /// A JSON number that a float can hold; converting a larger one to float is undefined.
@@ -53,49 +52,49 @@ struct FieldCodec;
 template <>
 struct FieldCodec<int> {
     static std::string typeName() { return "int"; }
-    static FieldError read(const nlohmann::json& j, int& v, LoadContext&);
+    static Status read(const nlohmann::json& j, int& v, LoadContext&);
     static nlohmann::json write(int v) { return v; }
     static void remap(int&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<float> {
     static std::string typeName() { return "float"; }
-    static FieldError read(const nlohmann::json& j, float& v, LoadContext&);
+    static Status read(const nlohmann::json& j, float& v, LoadContext&);
     static nlohmann::json write(float v) { return v; }
     static void remap(float&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<double> {
     static std::string typeName() { return "double"; }
-    static FieldError read(const nlohmann::json& j, double& v, LoadContext&);
+    static Status read(const nlohmann::json& j, double& v, LoadContext&);
     static nlohmann::json write(double v) { return v; }
     static void remap(double&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<bool> {
     static std::string typeName() { return "bool"; }
-    static FieldError read(const nlohmann::json& j, bool& v, LoadContext&);
+    static Status read(const nlohmann::json& j, bool& v, LoadContext&);
     static nlohmann::json write(bool v) { return v; }
     static void remap(bool&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<std::string> {
     static std::string typeName() { return "string"; }
-    static FieldError read(const nlohmann::json& j, std::string& v, LoadContext&);
+    static Status read(const nlohmann::json& j, std::string& v, LoadContext&);
     static nlohmann::json write(const std::string& v) { return v; }
     static void remap(std::string&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<Vector2> {
     static std::string typeName() { return "vector2"; }
-    static FieldError read(const nlohmann::json& j, Vector2& v, LoadContext&);
+    static Status read(const nlohmann::json& j, Vector2& v, LoadContext&);
     static nlohmann::json write(const Vector2& v) { return {v.x, v.y}; }
     static void remap(Vector2&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<Vector3> {
     static std::string typeName() { return "vector3"; }
-    static FieldError read(const nlohmann::json& j, Vector3& v, LoadContext&);
+    static Status read(const nlohmann::json& j, Vector3& v, LoadContext&);
     static nlohmann::json write(const Vector3& v) { return {v.x, v.y, v.z}; }
     static void remap(Vector3&, const RemapTable&) {}
 };
@@ -103,7 +102,7 @@ template <>
 struct FieldCodec<Color> {
     static std::string typeName() { return "color"; }
     /// [r, g, b] or [r, g, b, a], each 0..1 in a scene file, or "#RRGGBB" / "#RRGGBBAA".
-    static FieldError read(const nlohmann::json& j, Color& v, LoadContext&);
+    static Status read(const nlohmann::json& j, Color& v, LoadContext&);
     static nlohmann::json write(const Color& v) { return {v.r, v.g, v.b, v.a}; }
     static void remap(Color&, const RemapTable&) {}
 };
@@ -111,11 +110,11 @@ struct FieldCodec<Color> {
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string typeName() { return "enum"; }
-    static FieldError read(const nlohmann::json& j, E& v, LoadContext& ctx) {
+    static Status read(const nlohmann::json& j, E& v, LoadContext& ctx) {
         int i = 0;
-        if (auto e = FieldCodec<int>::read(j, i, ctx)) return e;
+        if (auto s = FieldCodec<int>::read(j, i, ctx); !s) return s;
         v = static_cast<E>(i);
-        return std::nullopt;
+        return {};
     }
     static nlohmann::json write(E v) { return static_cast<int>(v); }
     static void remap(E&, const RemapTable&) {}
@@ -125,7 +124,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
     static std::string typeName() { return "object reference"; }
-    static FieldError read(const nlohmann::json& j, Ref<GameObject>& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, Ref<GameObject>& v, LoadContext& ctx);
     static nlohmann::json write(const Ref<GameObject>& v);
     static void remap(Ref<GameObject>& v, const RemapTable& m);
 };
@@ -142,7 +141,7 @@ nlohmann::json componentRefJson(const Component* c);
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string typeName() { return "component reference"; }
-    static FieldError read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, Ref<T>& v, LoadContext& ctx);
     static nlohmann::json write(const Ref<T>& v) { return detail::componentRefJson(v.get()); }
     static void remap(Ref<T>& v, const RemapTable& m) {
         auto it = m.components.find(v.get());
@@ -153,13 +152,15 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static std::string typeName() { return "list of " + FieldCodec<T>::typeName(); }
-    static FieldError read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
-        if (!j.is_array()) return "expected a list of " + FieldCodec<T>::typeName() + ", found " + jsonTypeName(j);
+    static Status read(const nlohmann::json& j, std::vector<T>& v, LoadContext& ctx) {
+        if (!j.is_array())
+            return fail("expected a list of " + FieldCodec<T>::typeName() + ", found " + jsonTypeName(j));
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i)
-            if (auto e = FieldCodec<T>::read(j[i], v[i], ctx)) return "item " + std::to_string(i) + ": " + *e;
-        return std::nullopt;
+            if (auto s = FieldCodec<T>::read(j[i], v[i], ctx); !s)
+                return fail("item " + std::to_string(i) + ": " + s.error());
+        return {};
     }
     static nlohmann::json write(const std::vector<T>& v) {
         nlohmann::json a = nlohmann::json::array();
@@ -175,7 +176,7 @@ struct FieldCodec<std::vector<T>> {
 template <>
 struct FieldCodec<AudioClipRef> {
     static std::string typeName() { return "clip name"; }
-    static FieldError read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, AudioClipRef& v, LoadContext& ctx);
     static nlohmann::json write(const AudioClipRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(); }
     static void remap(AudioClipRef&, const RemapTable&) {}
 };
@@ -186,26 +187,26 @@ struct FieldCodec<AudioClipRef> {
 
 namespace engine {
 template <class T>
-FieldError FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::read(const nlohmann::json& j,
-                                                                                        Ref<T>& v,
-                                                                                        LoadContext& ctx) {
+Status FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::read(const nlohmann::json& j,
+                                                                                   Ref<T>& v,
+                                                                                   LoadContext& ctx) {
     if (j.is_null()) {
         v = Ref<T>();
-        return std::nullopt;
+        return {};
     }
-    if (!j.is_string()) return "expected a component path, found " + jsonTypeName(j);
+    if (!j.is_string()) return fail("expected a component path, found " + jsonTypeName(j));
     auto [path, cls] = detail::splitComponentPath(j.get<std::string>());
-    ctx.resolveObject(path, [&v, cls = cls, path = path](GameObject* go) -> FieldError {
+    ctx.resolveObject(path, [&v, cls = cls, path = path](GameObject* go) -> Status {
         for (auto& c : go->components()) {
             T* t = dynamic_cast<T*>(c.get());
             if (!t) continue;
             if (!cls.empty() && !detail::isClassOrDerived(*c, cls)) continue;
             v = Ref<T>(t);
-            return std::nullopt;
+            return {};
         }
-        return "object \"" + path + "\" has no component" + (cls.empty() ? std::string() : " of class " + cls) +
-               " of the field's type";
+        return fail("object \"" + path + "\" has no component" +
+                    (cls.empty() ? std::string() : " of class " + cls) + " of the field's type");
     });
-    return std::nullopt;
+    return {};
 }
 }  // namespace engine

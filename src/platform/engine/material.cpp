@@ -10,14 +10,14 @@ float Material::getFloat(const std::string& key) const {
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-FieldError FieldCodec<MaterialRef>::read(const nlohmann::json& j, MaterialRef& v, LoadContext& ctx) {
+Status FieldCodec<MaterialRef>::read(const nlohmann::json& j, MaterialRef& v, LoadContext& ctx) {
     if (j.is_null()) {
         v.reset();
-        return std::nullopt;
+        return {};
     }
-    if (!j.is_string()) return "expected a material name, found " + jsonTypeName(j);
+    if (!j.is_string()) return fail("expected a material name, found " + jsonTypeName(j));
     v = ctx.engine().materials().get(j.get<std::string>());
-    return std::nullopt;
+    return {};
 }
 
 MaterialRef MaterialStore::get(const std::string& name) {

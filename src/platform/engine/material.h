@@ -34,7 +34,7 @@ using MaterialRef = std::shared_ptr<Material>;
 template <>
 struct FieldCodec<MaterialRef> {
     static std::string typeName() { return "material name"; }
-    static FieldError read(const nlohmann::json& j, MaterialRef& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, MaterialRef& v, LoadContext& ctx);
     static nlohmann::json write(const MaterialRef& v) { return v ? nlohmann::json(v->name) : nlohmann::json(); }
     static void remap(MaterialRef&, const RemapTable&) {}
 };

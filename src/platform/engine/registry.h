@@ -41,8 +41,8 @@ std::optional<OpArg> opArgFromJson(const Json& j, OpArgType t);
 struct FieldInfo {
     std::string name;
     std::string typeName;
-    /// Sets the field from JSON; returns an error text on a wrong type. References go through `ctx`.
-    std::function<std::optional<std::string>(Component&, const Json&, LoadContext&)> set;
+    /// Sets the field from JSON; fails with the problem on a wrong type. References go through `ctx`.
+    std::function<Status(Component&, const Json&, LoadContext&)> set;
     std::function<Json(const Component&)> get;
     /// Points references into a copied hierarchy at the copies (used by Instantiate).
     std::function<void(Component&, const RemapTable&)> remap;
@@ -90,15 +90,15 @@ public:
     /// A field whose value must also pass `check` (a range, a count): a value it rejects fails the load
     /// with the check's text and leaves the field as it was.
     template <class M, class C>
-    ClassBuilder& field(const std::string& name, M C::*member, FieldError (*check)(const M&)) {
+    ClassBuilder& field(const std::string& name, M C::*member, Status (*check)(const M&)) {
         field(name, member);
         FieldInfo& f = info_.fields.back();
-        f.set = [member, check](Component& c, const Json& j, LoadContext& ctx) -> FieldError {
+        f.set = [member, check](Component& c, const Json& j, LoadContext& ctx) -> Status {
             M v = static_cast<T&>(c).*member;
-            if (auto e = FieldCodec<M>::read(j, v, ctx)) return e;
-            if (auto e = check(v)) return e;
+            if (auto s = FieldCodec<M>::read(j, v, ctx); !s) return s;
+            if (auto s = check(v); !s) return s;
             static_cast<T&>(c).*member = std::move(v);
-            return std::nullopt;
+            return {};
         };
         return *this;
     }
@@ -121,11 +121,11 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldCodec<M>::typeName();
-        f.set = [setter](Component& c, const Json& j, LoadContext& ctx) -> std::optional<std::string> {
+        f.set = [setter](Component& c, const Json& j, LoadContext& ctx) -> Status {
             M v{};
-            if (auto err = FieldCodec<M>::read(j, v, ctx)) return err;
+            if (auto s = FieldCodec<M>::read(j, v, ctx); !s) return s;
             setter(static_cast<T&>(c), v);
-            return std::nullopt;
+            return {};
         };
         f.get = [getter](const Component& c) { return FieldCodec<M>::write(getter(static_cast<const T&>(c))); };
         f.remap = [](Component&, const RemapTable&) {};

@@ -44,7 +44,7 @@ GameObject* resolvePath(const std::string& path, const std::vector<std::shared_p
 class FileContext : public LoadContext {
 public:
     FileContext(Engine& e, const SceneBuild& b) : engine_(e), build_(b) {}
-    void resolveObject(const std::string& path, std::function<FieldError(GameObject*)> assign) override {
+    void resolveObject(const std::string& path, std::function<Status(GameObject*)> assign) override {
         pending_.push_back({pointer, path, std::move(assign)});
     }
     Engine& engine() override { return engine_; }
@@ -58,8 +58,8 @@ public:
             if (!go)
                 f = LoadFailure{p.pointer, "reference to nothing: no object at \"" + p.path +
                                                "\" (paths start with / for scene objects, @ for templates)"};
-            else if (auto err = p.assign(go))
-                f = LoadFailure{p.pointer, *err};
+            else if (auto assigned = p.assign(go); !assigned)
+                f = LoadFailure{p.pointer, assigned.error()};
             if (f && !all) return f;
             if (f) all->push_back(std::move(*f));
         }
@@ -72,7 +72,7 @@ private:
     struct Pending {
         std::string pointer;
         std::string path;
-        std::function<FieldError(GameObject*)> assign;
+        std::function<Status(GameObject*)> assign;
     };
     Engine& engine_;
     const SceneBuild& build_;
@@ -82,7 +82,7 @@ private:
 class LiveContext : public LoadContext {
 public:
     explicit LiveContext(Engine& e) : engine_(e) {}
-    void resolveObject(const std::string& path, std::function<FieldError(GameObject*)> assign) override {
+    void resolveObject(const std::string& path, std::function<Status(GameObject*)> assign) override {
         GameObject* go = nullptr;
         if (!path.empty() && path[0] == '@') {
             std::string rest = path.substr(1);
@@ -99,7 +99,7 @@ public:
             error = "reference to nothing: no object at \"" + path + "\"";
             return;
         }
-        if (auto e = assign(go)) error = *e;
+        if (auto assigned = assign(go); !assigned) error = assigned.error();
     }
     Engine& engine() override { return engine_; }
     std::string error;
@@ -186,16 +186,19 @@ private:
             }
         } else if (key == "active") {
             bool a = true;
-            if (auto e = FieldCodec<bool>::read(v, a, lc)) return LoadFailure{p, *e};
+            if (auto read = FieldCodec<bool>::read(v, a, lc); !read) return LoadFailure{p, read.error()};
             go->setActive(a);
         } else if (key == "position") {
-            if (auto e = FieldCodec<Vector3>::read(v, go->transform().localPosition, lc)) return LoadFailure{p, *e};
+            if (auto read = FieldCodec<Vector3>::read(v, go->transform().localPosition, lc); !read)
+                return LoadFailure{p, read.error()};
         } else if (key == "rotation") {
             Vector3 euler;
-            if (auto e = FieldCodec<Vector3>::read(v, euler, lc)) return LoadFailure{p, *e + " (Euler angles in degrees)"};
+            if (auto read = FieldCodec<Vector3>::read(v, euler, lc); !read)
+                return LoadFailure{p, read.error() + " (Euler angles in degrees)"};
             go->transform().localRotation = Quaternion::euler(euler);
         } else if (key == "scale") {
-            if (auto e = FieldCodec<Vector3>::read(v, go->transform().localScale, lc)) return LoadFailure{p, *e};
+            if (auto read = FieldCodec<Vector3>::read(v, go->transform().localScale, lc); !read)
+                return LoadFailure{p, read.error()};
         } else if (key == "components") {
             if (!v.is_array()) return LoadFailure{p, "expected a list of components, found " + jsonTypeName(v)};
             for (size_t i = 0; i < v.size(); ++i)
@@ -236,7 +239,7 @@ private:
         const FieldInfo* f = info.field(key);
         if (!f) return LoadFailure{p, "unknown field \"" + key + "\" of class " + info.name};
         ctx_.pointer = p;
-        if (auto e = f->set(c, v, ctx_)) return LoadFailure{p, *e};
+        if (auto read = f->set(c, v, ctx_); !read) return LoadFailure{p, read.error()};
         return std::nullopt;
     }
 
@@ -294,7 +297,8 @@ std::optional<LoadFailure> headerKey(const std::string& key, const Json& v, std:
                 if (mk == "color") {
                     Color c;
                     FileContext dummy(engine, build);
-                    if (auto e = FieldCodec<Color>::read(mv, c, dummy)) return LoadFailure{p, *e};
+                    if (auto read = FieldCodec<Color>::read(mv, c, dummy); !read)
+                        return LoadFailure{p, read.error()};
                 } else if (mk == "floats") {
                     if (!mv.is_object()) return LoadFailure{p, "expected {\"name\": number}"};
                     for (auto& [fk, fv] : mv.items())
@@ -423,7 +427,7 @@ std::string SceneLoader::setFieldLive(Engine& engine, Component& target, const s
     const FieldInfo* f = info->field(field);
     if (!f) return "class " + info->name + " has no field \"" + field + "\"";
     LiveContext ctx(engine);
-    if (auto e = f->set(target, value, ctx)) return *e;
+    if (auto set = f->set(target, value, ctx); !set) return set.error();
     return ctx.error;
 }
 

@@ -49,14 +49,14 @@ std::string numberText(double v) {
     return buf;
 }
 
-FieldError checkNonNegative(const float& v) {
-    if (v < 0) return "expected a size of 0 or more, found " + numberText(v);
-    return std::nullopt;
+Status checkNonNegative(const float& v) {
+    if (v < 0) return fail("expected a size of 0 or more, found " + numberText(v));
+    return {};
 }
 
-FieldError checkNonNegativeVector(const Vector3& v) {
-    if (v.x < 0 || v.y < 0 || v.z < 0) return "expected sizes of 0 or more, found " + toString(v);
-    return std::nullopt;
+Status checkNonNegativeVector(const Vector3& v) {
+    if (v.x < 0 || v.y < 0 || v.z < 0) return fail("expected sizes of 0 or more, found " + toString(v));
+    return {};
 }
 
 }  // namespace engine

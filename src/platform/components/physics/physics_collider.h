@@ -52,7 +52,7 @@ private:
 /// A number as a short text for messages ("-2", "0.5").
 std::string numberText(double v);
 /// Checks shared by the collider fields: sizes and radii that may not be negative.
-FieldError checkNonNegative(const float& v);
-FieldError checkNonNegativeVector(const Vector3& v);
+Status checkNonNegative(const float& v);
+Status checkNonNegativeVector(const Vector3& v);
 
 }  // namespace engine

@@ -19,19 +19,20 @@ namespace engine {
 
 namespace {
 
-FieldError checkPositive(const float& v) {
-    if (!(v > 0)) return "expected more than 0, found " + numberText(v);
-    return std::nullopt;
+Status checkPositive(const float& v) {
+    if (!(v > 0)) return fail("expected more than 0, found " + numberText(v));
+    return {};
 }
 
-FieldError checkAxis(const int& v) {
-    if (v < 0 || v > 2) return "expected an axis 0 (x), 1 (y) or 2 (z), found " + numberText(v);
-    return std::nullopt;
+Status checkAxis(const int& v) {
+    if (v < 0 || v > 2) return fail("expected an axis 0 (x), 1 (y) or 2 (z), found " + numberText(v));
+    return {};
 }
 
-FieldError checkHull(const std::vector<Vector3>& points) {
-    if (points.size() < 4) return "a convex hull needs at least 4 points, found " + std::to_string(points.size());
-    return std::nullopt;
+Status checkHull(const std::vector<Vector3>& points) {
+    if (points.size() < 4)
+        return fail("a convex hull needs at least 4 points, found " + std::to_string(points.size()));
+    return {};
 }
 
 template <class T>
@@ -88,20 +89,23 @@ KICKSTAND_COMPONENT(ConvexHullCollider) {
 
 namespace engine {
 namespace {
-FieldError checkTriangles(const std::vector<int>& t) {
-    if (t.size() % 3 != 0) return "expected three vertex indices a triangle, found " + std::to_string(t.size()) + " indices";
+Status checkTriangles(const std::vector<int>& t) {
+    if (t.size() % 3 != 0)
+        return fail("expected three vertex indices a triangle, found " + std::to_string(t.size()) +
+                    " indices");
     for (int i : t)
-        if (i < 0) return "expected vertex indices of 0 or more, found " + std::to_string(i);
-    return std::nullopt;
+        if (i < 0) return fail("expected vertex indices of 0 or more, found " + std::to_string(i));
+    return {};
 }
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
-FieldError checkVertices(const std::vector<Vector3>& v) {
-    if (v.size() < 3) return "a mesh needs at least one triangle, found " + std::to_string(v.size()) + " vertices";
-    return std::nullopt;
+Status checkVertices(const std::vector<Vector3>& v) {
+    if (v.size() < 3)
+        return fail("a mesh needs at least one triangle, found " + std::to_string(v.size()) + " vertices");
+    return {};
 }
 }  // namespace
 }  // namespace engine

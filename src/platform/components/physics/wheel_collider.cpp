@@ -25,35 +25,36 @@ float WheelFrictionCurve::evaluate(float slip) const {
 
 namespace {
 
-FieldError readNumbers(const nlohmann::json& j, const char* what,
-                       std::initializer_list<std::pair<const char*, float*>> keys) {
-    if (!j.is_object()) return std::string("expected ") + what + ", found " + jsonTypeName(j);
+Status readNumbers(const nlohmann::json& j, const char* what,
+                   std::initializer_list<std::pair<const char*, float*>> keys) {
+    if (!j.is_object()) return fail(std::string("expected ") + what + ", found " + jsonTypeName(j));
     for (auto& [k, v] : j.items()) {
         float* target = nullptr;
         for (auto& [name, ptr] : keys)
             if (k == name) target = ptr;
-        if (!target) return "unknown key \"" + k + "\" of " + what;
-        if (!isFloatNumber(v)) return "\"" + k + "\": expected a finite float";
+        if (!target) return fail("unknown key \"" + k + "\" of " + what);
+        if (!isFloatNumber(v)) return fail("\"" + k + "\": expected a finite float");
         const float f = v.get<float>();
-        if (f < 0) return "\"" + k + "\": expected 0 or more, found " + numberText(f);
+        if (f < 0) return fail("\"" + k + "\": expected 0 or more, found " + numberText(f));
         *target = f;
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-FieldError FieldCodec<WheelFrictionCurve>::read(const nlohmann::json& j, WheelFrictionCurve& v, LoadContext&) {
+Status FieldCodec<WheelFrictionCurve>::read(const nlohmann::json& j, WheelFrictionCurve& v, LoadContext&) {
     WheelFrictionCurve c = v;
-    if (auto e = readNumbers(j, "a friction curve {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness}",
-                             {{"extremumSlip", &c.extremumSlip},
-                              {"extremumValue", &c.extremumValue},
-                              {"asymptoteSlip", &c.asymptoteSlip},
-                              {"asymptoteValue", &c.asymptoteValue},
-                              {"stiffness", &c.stiffness}}))
-        return e;
+    const Status read = readNumbers(
+        j, "a friction curve {extremumSlip, extremumValue, asymptoteSlip, asymptoteValue, stiffness}",
+        {{"extremumSlip", &c.extremumSlip},
+         {"extremumValue", &c.extremumValue},
+         {"asymptoteSlip", &c.asymptoteSlip},
+         {"asymptoteValue", &c.asymptoteValue},
+         {"stiffness", &c.stiffness}});
+    if (!read) return read;
     v = c;
-    return std::nullopt;
+    return {};
 }
 
 nlohmann::json FieldCodec<WheelFrictionCurve>::write(const WheelFrictionCurve& v) {
@@ -64,14 +65,15 @@ nlohmann::json FieldCodec<WheelFrictionCurve>::write(const WheelFrictionCurve& v
             {"stiffness", v.stiffness}};
 }
 
-FieldError FieldCodec<JointSpring>::read(const nlohmann::json& j, JointSpring& v, LoadContext&) {
+Status FieldCodec<JointSpring>::read(const nlohmann::json& j, JointSpring& v, LoadContext&) {
     JointSpring s = v;
-    if (auto e = readNumbers(j, "a spring {spring, damper, targetPosition}",
-                             {{"spring", &s.spring}, {"damper", &s.damper}, {"targetPosition", &s.targetPosition}}))
-        return e;
-    if (s.targetPosition > 1) return "\"targetPosition\": expected 0..1";
+    const Status read =
+        readNumbers(j, "a spring {spring, damper, targetPosition}",
+                    {{"spring", &s.spring}, {"damper", &s.damper}, {"targetPosition", &s.targetPosition}});
+    if (!read) return read;
+    if (s.targetPosition > 1) return fail("\"targetPosition\": expected 0..1");
     v = s;
-    return std::nullopt;
+    return {};
 }
 
 nlohmann::json FieldCodec<JointSpring>::write(const JointSpring& v) {

@@ -52,14 +52,14 @@ struct WheelHit {
 template <>
 struct FieldCodec<WheelFrictionCurve> {
     static std::string typeName() { return "friction curve"; }
-    static FieldError read(const nlohmann::json& j, WheelFrictionCurve& v, LoadContext&);
+    static Status read(const nlohmann::json& j, WheelFrictionCurve& v, LoadContext&);
     static nlohmann::json write(const WheelFrictionCurve& v);
     static void remap(WheelFrictionCurve&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<JointSpring> {
     static std::string typeName() { return "spring"; }
-    static FieldError read(const nlohmann::json& j, JointSpring& v, LoadContext&);
+    static Status read(const nlohmann::json& j, JointSpring& v, LoadContext&);
     static nlohmann::json write(const JointSpring& v);
     static void remap(JointSpring&, const RemapTable&) {}
 };

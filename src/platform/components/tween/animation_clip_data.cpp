@@ -25,24 +25,24 @@ void AnimationClipData::apply(Transform& t, const Vector3& basePosition, const Q
 
 namespace engine {
 
-FieldError FieldCodec<tween::AnimationClipData>::read(const nlohmann::json& j, tween::AnimationClipData& v,
-                                                      LoadContext& ctx) {
-    if (!j.is_object()) return "expected an animation clip {\"name\", \"length\", ...}, found " + jsonTypeName(j);
+Status FieldCodec<tween::AnimationClipData>::read(const nlohmann::json& j, tween::AnimationClipData& v,
+                                                  LoadContext& ctx) {
+    if (!j.is_object()) return fail("expected an animation clip {\"name\", \"length\", ...}, found " + jsonTypeName(j));
     tween::AnimationClipData out;
     for (auto& [key, value] : j.items()) {
-        FieldError e;
-        if (key == "name") e = FieldCodec<std::string>::read(value, out.name, ctx);
-        else if (key == "length") e = FieldCodec<float>::read(value, out.length, ctx);
-        else if (key == "loop") e = FieldCodec<bool>::read(value, out.loop, ctx);
-        else if (key == "pingPong") e = FieldCodec<bool>::read(value, out.pingPong, ctx);
-        else if (key == "move") e = FieldCodec<Vector3>::read(value, out.move, ctx);
-        else if (key == "turn") e = FieldCodec<Vector3>::read(value, out.turn, ctx);
-        else return "unknown key \"" + key + "\" in an animation clip";
-        if (e) return key + ": " + *e;
+        Status s;
+        if (key == "name") s = FieldCodec<std::string>::read(value, out.name, ctx);
+        else if (key == "length") s = FieldCodec<float>::read(value, out.length, ctx);
+        else if (key == "loop") s = FieldCodec<bool>::read(value, out.loop, ctx);
+        else if (key == "pingPong") s = FieldCodec<bool>::read(value, out.pingPong, ctx);
+        else if (key == "move") s = FieldCodec<Vector3>::read(value, out.move, ctx);
+        else if (key == "turn") s = FieldCodec<Vector3>::read(value, out.turn, ctx);
+        else return fail("unknown key \"" + key + "\" in an animation clip");
+        if (!s) return fail(key + ": " + s.error());
     }
-    if (!(out.length > 0)) return "length: an animation clip lasts more than 0 s";
+    if (!(out.length > 0)) return fail("length: an animation clip lasts more than 0 s");
     v = out;
-    return std::nullopt;
+    return {};
 }
 
 nlohmann::json FieldCodec<tween::AnimationClipData>::write(const tween::AnimationClipData& v) {

@@ -38,7 +38,7 @@ namespace engine {
 template <>
 struct FieldCodec<tween::AnimationClipData> {
     static std::string typeName() { return "animation clip"; }
-    static FieldError read(const nlohmann::json& j, tween::AnimationClipData& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, tween::AnimationClipData& v, LoadContext& ctx);
     static nlohmann::json write(const tween::AnimationClipData& v);
     static void remap(tween::AnimationClipData&, const RemapTable&) {}
 };

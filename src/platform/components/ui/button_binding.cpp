@@ -41,43 +41,48 @@ bool ButtonBinding::run(Engine& engine) const {
     return true;
 }
 
-FieldError FieldCodec<ButtonBinding>::read(const nlohmann::json& j, ButtonBinding& v, LoadContext& ctx) {
-    if (!j.is_object()) return "expected a binding {\"target\", \"call\", \"arg\"}, found " + jsonTypeName(j);
+Status FieldCodec<ButtonBinding>::read(const nlohmann::json& j, ButtonBinding& v, LoadContext& ctx) {
+    if (!j.is_object())
+        return fail("expected a binding {\"target\", \"call\", \"arg\"}, found " + jsonTypeName(j));
     for (auto& [k, _] : j.items())
-        if (k != "target" && k != "call" && k != "arg") return "unknown key \"" + k + "\" in a button binding";
-    if (!j.contains("target") || !j["target"].is_string()) return "a button binding needs a \"target\" path";
-    if (!j.contains("call") || !j["call"].is_string()) return "a button binding needs a \"call\" name";
+        if (k != "target" && k != "call" && k != "arg")
+            return fail("unknown key \"" + k + "\" in a button binding");
+    if (!j.contains("target") || !j["target"].is_string())
+        return fail("a button binding needs a \"target\" path");
+    if (!j.contains("call") || !j["call"].is_string()) return fail("a button binding needs a \"call\" name");
     auto [path, cls] = detail::splitComponentPath(j["target"].get<std::string>());
     v = ButtonBinding{};
     v.targetPath = j["target"].get<std::string>();
     v.className = cls;
     v.call = j["call"].get<std::string>();
     v.arg = j.contains("arg") ? j["arg"] : nlohmann::json();
-    ctx.resolveObject(path, [&v, path = path](GameObject* go) -> FieldError {
+    ctx.resolveObject(path, [&v, path = path](GameObject* go) -> Status {
         v.target = Ref<GameObject>(go);
         if (v.className.empty()) {
-            if (v.call != "SetActive") return "an object target can only take \"SetActive\"";
-            if (!v.arg.is_boolean()) return "\"SetActive\" takes true or false";
+            if (v.call != "SetActive") return fail("an object target can only take \"SetActive\"");
+            if (!v.arg.is_boolean()) return fail("\"SetActive\" takes true or false");
             v.value = v.arg.get<bool>();
             v.resolved = true;
-            return std::nullopt;
+            return {};
         }
         const ClassInfo* info = Registry::global().find(v.className);
-        if (!info) return "unknown class \"" + v.className + "\"";
+        if (!info) return fail("unknown class \"" + v.className + "\"");
         const OpInfo* op = info->op(v.call);
-        if (!op) return "class " + v.className + " has no operation \"" + v.call + "\"";
+        if (!op) return fail("class " + v.className + " has no operation \"" + v.call + "\"");
         auto value = opArgFromJson(v.arg, op->arg);
-        if (!value) return "operation " + v.call + " takes " + opArgTypeName(op->arg) + ", found " + jsonTypeName(v.arg);
+        if (!value)
+            return fail("operation " + v.call + " takes " + opArgTypeName(op->arg) + ", found " +
+                        jsonTypeName(v.arg));
         Component* comp = firstOfClass(*go, info);
-        if (!comp) return "object \"" + path + "\" has no component of class " + v.className;
+        if (!comp) return fail("object \"" + path + "\" has no component of class " + v.className);
         v.component = Ref<Component>(comp);
         v.classInfo = info;
         v.op = op;
         v.value = std::move(*value);
         v.resolved = true;
-        return std::nullopt;
+        return {};
     });
-    return std::nullopt;
+    return {};
 }
 
 nlohmann::json FieldCodec<ButtonBinding>::write(const ButtonBinding& v) {

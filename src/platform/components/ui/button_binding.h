@@ -54,7 +54,7 @@ void runBindings(Engine& engine, const std::vector<ButtonBinding>& bindings, OnG
 template <>
 struct FieldCodec<ButtonBinding> {
     static std::string typeName() { return "button binding"; }
-    static FieldError read(const nlohmann::json& j, ButtonBinding& v, LoadContext& ctx);
+    static Status read(const nlohmann::json& j, ButtonBinding& v, LoadContext& ctx);
     static nlohmann::json write(const ButtonBinding& v);
     static void remap(ButtonBinding& v, const RemapTable& m);
 };

@@ -16,15 +16,15 @@ const char* shapeKindName(ShapeKind k) {
     return i < std::size(kShapeNames) ? kShapeNames[i] : "box";
 }
 
-FieldError FieldCodec<ShapeKind>::read(const nlohmann::json& j, ShapeKind& v, LoadContext&) {
-    if (!j.is_string()) return "expected a shape name, found " + jsonTypeName(j);
+Status FieldCodec<ShapeKind>::read(const nlohmann::json& j, ShapeKind& v, LoadContext&) {
+    if (!j.is_string()) return fail("expected a shape name, found " + jsonTypeName(j));
     const std::string name = j.get<std::string>();
     for (size_t i = 0; i < std::size(kShapeNames); ++i)
         if (name == kShapeNames[i]) {
             v = static_cast<ShapeKind>(i);
-            return std::nullopt;
+            return {};
         }
-    return "unknown shape \"" + name + "\" (expected box, sphere, cylinder, capsule, ramp or wheel)";
+    return fail("unknown shape \"" + name + "\" (expected box, sphere, cylinder, capsule, ramp or wheel)");
 }
 
 KICKSTAND_COMPONENT(VisualShape) {

@@ -24,7 +24,7 @@ const char* shapeKindName(ShapeKind k);
 template <>
 struct FieldCodec<ShapeKind> {
     static std::string typeName() { return "shape name"; }
-    static FieldError read(const nlohmann::json& j, ShapeKind& v, LoadContext&);
+    static Status read(const nlohmann::json& j, ShapeKind& v, LoadContext&);
     static nlohmann::json write(const ShapeKind& v) { return shapeKindName(v); }
     static void remap(ShapeKind&, const RemapTable&) {}
 };
