@@ -44,8 +44,6 @@ std::string WindowFront::openWindow(GameSession& session) {
     w.renderer.world.shadows = options.shadows;
     w.renderer.textureFolder = (std::filesystem::path(session.options().contentDir) / "textures").string();
     if (std::string err = window_.open(w, session.engine().log()); !err.empty()) return err;
-    if (options.sound)
-        if (std::string err = audio_.open(); !err.empty()) std::cerr << "kickstand: " << err << "; playing without sound\n";
     const std::string& save = session.options().savePath;
     std::error_code ec;
     screenshotFolder_ = !save.empty() && save != ":memory:"
@@ -66,14 +64,27 @@ void WindowFront::afterFrame(GameSession& session) {
         std::cout << "first frame drawn" << std::endl;
         firstFrameSaid_ = true;
     }
+    if (options_.sound && !audioStarted_) {
+        // The sound card is looked for once the first picture is up, on a thread of its own; the
+        // sound the game starts meanwhile waits for it.
+        audioStarted_ = true;
+        audio_.attach(e.audio().mixerHandle());
+        audio_.openInBackground();
+    }
+    reportAudio();
     countFrame();
+}
+
+void WindowFront::reportAudio() {
+    if (auto outcome = audio_.openResult(); outcome && !outcome->empty())
+        std::cerr << "kickstand: " << *outcome << "; playing without sound\n";
 }
 
 void WindowFront::attach(GameSession& session) {
     engine::Engine& e = session.engine();
     if (attachedEngine_ == &e) return;
     window_.attach(e, screenshotFolder_);
-    if (audio_.isOpen()) audio_.attach(e.audio().mixerHandle());
+    if (audioStarted_) audio_.attach(e.audio().mixerHandle());
     attachedEngine_ = &e;
 }
 
@@ -108,5 +119,7 @@ void WindowFront::play(GameSession& session, double seconds) {
         session.setFrameTime(dt > 0 ? dt : 1e-4);
         session.runFrames(1);  // draws through afterFrame, which also reads the next events
     }
+    audio_.waitOpened();
+    reportAudio();
     session.end();
 }

@@ -17,7 +17,7 @@ struct WindowFrontOptions {
     bool hidden = false;   ///< offscreen runs (scenarios, tests) keep the window off the screen
     bool shadows = true;
     bool showFps = false;  ///< frames per second in the title and once a second on stdout
-    bool sound = false;    ///< play the game's sound through the audio device
+    bool sound = false;    ///< play the game's sound through the audio device (opened after the first frame)
 };
 
 class WindowFront {
@@ -38,6 +38,7 @@ private:
     std::string openWindow(GameSession& session);
     void afterFrame(GameSession& session);
     void countFrame();
+    void reportAudio();
 
     void attach(GameSession& session);
 
@@ -49,6 +50,7 @@ private:
     bool closed_ = false;
     int framesThisSecond_ = 0;
     bool firstFrameSaid_ = false;
+    bool audioStarted_ = false;
     double secondStarted_ = 0;
 };
 

@@ -61,7 +61,9 @@ void main() {
     vec3 n = normalize(vNormal);
     // Faces are lit from the side they are seen from, whatever order a mesh lists its corners in.
     if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0) * shadowAt();
+    // Faces turned from the light are in their own shade: no shadow lookup for them.
+    float facing = max(dot(n, uToLight), 0.0);
+    float diffuse = facing > 0.0 ? facing * shadowAt() : 0.0;
     vec3 base = uColor.rgb;
     if (uTextured != 0) {
         vec2 uv = vUv + uTexOffset;
@@ -72,7 +74,8 @@ void main() {
     vec3 ambient = mix(vec3(0.32, 0.3, 0.28), sky * 0.55, n.y * 0.5 + 0.5);
     vec3 lit = base * (ambient + vec3(1.0, 0.96, 0.88) * diffuse * 0.85);
     float d = length(vWorld - uCameraPos);
-    float fog = 1.0 - exp(-pow(d * uFogDensity, 2.0));
+    float fd = d * uFogDensity;
+    float fog = 1.0 - exp(-fd * fd);
     fragColor = vec4(mix(lit, uFogColor, clamp(fog, 0.0, 1.0)), uColor.a);
 })";
 
@@ -85,29 +88,36 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {})";
 
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
-    vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    // The sky's view has the camera at the origin, so the far point under a pixel is the direction
+    // of its ray; it changes linearly across the screen and is interpolated instead of found per pixel.
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w;
+    // On the far plane: drawn after the shapes, only where none of them is.
+    gl_Position = vec4(p, 1.0, 1.0);
 })";
 
+// The hash of the sky's value noise, baked into the lattice texture once.
+const char* kSkyHash = "float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }\n";
+
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTint, uToLight;
 uniform float uRotation;
+uniform sampler2D uLattice;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Value noise: the lattice texture holds hash() of the integer points around the origin, and its
+// linear filter blends the four corners with the smoothed weights, one lookup for four hashes.
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+    return texture(uLattice, (i + f + vec2(64.5)) / 128.0).r;
 }
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vRay);
     float h = clamp(dir.y, -1.0, 1.0);
     vec3 zenith = vec3(0.26, 0.5, 0.9), horizon = vec3(0.78, 0.87, 0.97), ground = vec3(0.55, 0.6, 0.62);
     vec3 c = h > 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(-h * 4.0, 1.0));
@@ -124,6 +134,18 @@ void main() {
     fragColor = vec4(c * uTint, 1.0);
 })";
 
+// Bakes the lattice: texel (x, y) holds hash(x - 64, y - 64). Clouds only look up |p| < 50.
+const char* kLatticeVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+const char* kLatticeFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(hash(floor(gl_FragCoord.xy) - 64.0), 0.0, 0.0, 1.0); }
+)";
+constexpr int kLatticeSize = 128;
+
 constexpr float kShadowRadius = 45.0f;
 
 }  // namespace
@@ -134,6 +156,39 @@ WorldPainter::~WorldPainter() {
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (latticeTex_) glDeleteTextures(1, &latticeTex_);
+}
+
+std::string WorldPainter::bakeLattice() {
+    GlProgram bake;
+    const std::string fragment = std::string("#version 330 core\n") + kSkyHash + kLatticeFragment;
+    if (std::string e = bake.build(kLatticeVertex, fragment.c_str()); !e.empty()) return e;
+    glGenTextures(1, &latticeTex_);
+    glBindTexture(GL_TEXTURE_2D, latticeTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kLatticeSize, kLatticeSize, 0, GL_RED, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, latticeTex_, 0);
+    std::string err;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, kLatticeSize, kLatticeSize);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        bake.use();
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    } else {
+        err = "the sky's noise lattice cannot be drawn";
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    return err;
 }
 
 std::string WorldPainter::init(const WorldSettings& settings) {
@@ -143,6 +198,7 @@ std::string WorldPainter::init(const WorldSettings& settings) {
     if (std::string e = sky_.build(kSkyVertex, kSkyFragment); !e.empty()) return e;
     meshes_.upload();
     glGenVertexArrays(1, &skyVao_);
+    if (std::string e = bakeLattice(); !e.empty()) return "sky: " + e;
     if (settings_.shadows) {
         glGenTextures(1, &shadowTex_);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -484,19 +540,6 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glClearColor(fog.r, fog.g, fog.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky first, at the far plane without writing depth.
-    glDepthMask(GL_FALSE);
-    sky_.use();
-    const Mat4 skyView = Mat4::view({0, 0, 0}, cam.rotation);
-    const Mat4 invSky = (proj * skyView).inverse();
-    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, invSky.data());
-    glUniform3f(sky_.uniform("uTint"), tint.r, tint.g, tint.b);
-    glUniform3f(sky_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform1f(sky_.uniform("uRotation"), rotation);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-
     // Near shapes first, so the depth test spares the shading of what they hide.
     const auto distance = [&](const DrawShape& s) {
         const Vector3 p{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
@@ -516,6 +559,26 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glUniform1i(lit_.uniform("uShadowMap"), 1);
     drawShapes(shapes, lit_, true, false);
+
+    // The sky where no shape is: on the far plane, without writing depth, so only its visible pixels
+    // are shaded.
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    sky_.use();
+    const Mat4 skyView = Mat4::view({0, 0, 0}, cam.rotation);
+    const Mat4 invSky = (proj * skyView).inverse();
+    glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, invSky.data());
+    glUniform3f(sky_.uniform("uTint"), tint.r, tint.g, tint.b);
+    glUniform3f(sky_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform1f(sky_.uniform("uRotation"), rotation);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, latticeTex_);
+    glUniform1i(sky_.uniform("uLattice"), 2);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    lit_.use();
     // Then the translucent ones, far to near, blended over what is behind them without hiding it.
     std::reverse(shapes.begin(), shapes.end());
     glEnable(GL_BLEND);

@@ -66,7 +66,10 @@ private:
     WorldSettings settings_;
     GlProgram lit_, depth_, sky_;
     ShapeMeshes meshes_;
-    unsigned shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0;
+    /// Draws hash() of each integer point of the sky's noise into latticeTex_.
+    std::string bakeLattice();
+
+    unsigned shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0, latticeTex_ = 0;
     Mat4 viewProj_;
     struct WheelState {
         engine::Vector3 lastPosition;

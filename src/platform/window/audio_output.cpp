@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/services/audio_mixer.h"
@@ -9,6 +10,38 @@
 namespace window {
 
 AudioOutput::~AudioOutput() { close(); }
+
+void AudioOutput::openInBackground() {
+    if (device_ || opener_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        opening_ = true;
+        outcome_.reset();
+        if (mixer_) mixer_->setPulled(true);
+    }
+    opener_ = std::thread([this] {
+        std::string err = open();
+        std::lock_guard lock(mutex_);
+        opening_ = false;
+        // No device: the held mixer goes back to the game's time.
+        if (!err.empty() && mixer_) mixer_->setPulled(false);
+        outcome_ = std::move(err);
+    });
+}
+
+std::optional<std::string> AudioOutput::openResult() {
+    std::optional<std::string> r;
+    {
+        std::lock_guard lock(mutex_);
+        r.swap(outcome_);
+    }
+    if (r && opener_.joinable()) opener_.join();
+    return r;
+}
+
+void AudioOutput::waitOpened() {
+    if (opener_.joinable()) opener_.join();
+}
 
 std::string AudioOutput::open() {
     if (device_) return "";
@@ -29,9 +62,9 @@ std::string AudioOutput::open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return err;
     }
-    device_ = dev;
     rate_ = got.freq;
     channels_ = got.channels;
+    device_ = dev;
     {
         std::lock_guard lock(mutex_);
         if (mixer_) {
@@ -39,13 +72,14 @@ std::string AudioOutput::open() {
             mixer_->setPulled(true);
         }
     }
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(dev, 0);
     return "";
 }
 
 void AudioOutput::close() {
+    waitOpened();
     if (!device_) return;
-    SDL_CloseAudioDevice(device_);  // returns once the audio thread has stopped
+    SDL_CloseAudioDevice(device_.load());  // returns once the audio thread has stopped
     device_ = 0;
     rate_ = channels_ = 0;
     {
@@ -65,6 +99,8 @@ void AudioOutput::attach(std::shared_ptr<engine::AudioMixer> mixer) {
         if (mixer_ && device_) {
             mixer_->setOutputRate(rate_);
             mixer_->setPulled(true);
+        } else if (mixer_ && opening_) {
+            mixer_->setPulled(true);  // held until the device opening meanwhile pulls it
         }
     }
     if (old) old->setPulled(false);
@@ -72,7 +108,7 @@ void AudioOutput::attach(std::shared_ptr<engine::AudioMixer> mixer) {
 
 void AudioOutput::pull(void* self, unsigned char* stream, int bytes) {
     auto* out = static_cast<AudioOutput*>(self);
-    const int channels = out->channels_ > 0 ? out->channels_ : 1;
+    const int channels = std::max(1, out->channels_.load());
     const int frames = bytes / static_cast<int>(sizeof(float) * channels);
     std::shared_ptr<engine::AudioMixer> mixer;
     {

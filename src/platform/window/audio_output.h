@@ -1,13 +1,16 @@
 #pragma once
 // The sound output: SDL's audio device pulling samples from a mixer on SDL's audio thread. The
 // driver is SDL's choice, or SDL_AUDIODRIVER's (dummy and disk run without a sound card). Without a
-// device the game runs silent.
+// device the game runs silent. The device may be opened on a thread of its own (openInBackground), as
+// SDL's search for a sound card can take a tenth of a second the first picture need not wait for.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace engine {
 class AudioMixer;
@@ -25,8 +28,19 @@ public:
     /// Opens the audio device and starts it (silent until attach()). On failure returns one line,
     /// "no audio device: ...", and stays closed.
     std::string open();
-    bool isOpen() const { return device_ != 0; }
-    /// Stops the device; the attached mixer goes back to moving on with the game's time.
+    /// Starts open() on a thread of its own and returns at once. Until the device pulls, the attached
+    /// mixer is held where it is (the engine does not move it on with the game's time), so the music
+    /// that started meanwhile is heard from its beginning; if no device opens, the mixer goes back to
+    /// the game's time. openResult() tells how it went.
+    void openInBackground();
+    /// After openInBackground(): nothing while the device is still being opened, then (once) the
+    /// outcome: "" when it opened, else the "no audio device: ..." line.
+    std::optional<std::string> openResult();
+    /// Blocks until a background open has finished.
+    void waitOpened();
+    bool isOpen() const { return device_.load() != 0; }
+    /// Stops the device (after a background open has finished); the attached mixer goes back to
+    /// moving on with the game's time.
     void close();
 
     /// Plays `mixer` from now on (empty: silence). The output shares it, so it may outlive its engine;
@@ -42,10 +56,13 @@ public:
 private:
     static void pull(void* self, unsigned char* stream, int bytes);
 
-    uint32_t device_ = 0;
-    int rate_ = 0, channels_ = 0;
-    std::mutex mutex_;  // guards mixer_ between the game and the audio thread
+    std::atomic<uint32_t> device_{0};
+    std::atomic<int> rate_{0}, channels_{0};
+    std::mutex mutex_;  // guards mixer_, opening_ and the outcome between the threads
     std::shared_ptr<engine::AudioMixer> mixer_;
+    bool opening_ = false;  // a background open is under way: the mixer is held
+    std::optional<std::string> outcome_;
+    std::thread opener_;
     std::atomic<int64_t> frames_{0};
 };
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,41 @@ TEST(AudioOutputTest, NoDeviceLeavesTheGameSilentWithOneLine) {
     out.attach(mixer);
     EXPECT_FALSE(mixer->pulled()) << "with no device the engine keeps moving the sound on itself";
     out.close();
+}
+
+TEST(AudioOutputTest, ABackgroundOpenHoldsTheSoundUntilTheDevicePullsOrIsMissing) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    for (const Case c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+        SCOPED_TRACE(c.driver);
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        window::AudioOutput out;
+        auto first = humming();
+        out.attach(first);
+        out.openInBackground();
+        EXPECT_TRUE(first->pulled()) << "held while the device opens, or the engine skips the music's start";
+        // A mixer attached meanwhile (a relaunched engine) takes over, whenever the device opens.
+        auto next = humming();
+        out.attach(next);
+        EXPECT_FALSE(first->pulled());
+        out.waitOpened();
+        const std::optional<std::string> result = out.openResult();
+        ASSERT_TRUE(result.has_value());
+        if (c.opens) {
+            EXPECT_EQ(*result, "");
+            EXPECT_TRUE(out.isOpen());
+            EXPECT_TRUE(pulled(out, 4096));
+        } else {
+            EXPECT_EQ(result->rfind("no audio device: ", 0), 0u) << *result;
+            EXPECT_FALSE(out.isOpen());
+        }
+        EXPECT_EQ(next->pulled(), c.opens) << "with no device the engine moves the sound on again";
+        EXPECT_FALSE(out.openResult().has_value()) << "the outcome is told once";
+        out.close();
+        EXPECT_FALSE(next->pulled());
+    }
 }
 
 }  // namespace
