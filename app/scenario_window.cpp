@@ -7,6 +7,7 @@
 //   set screen W H             the screen's size in pixels (the headless default is 1920 x 1080)
 //   screenshot FILE [FACTOR]   write the frame as a PNG, FACTOR times the screen's size
 //   expect button X Y PATH     a pointer at (X, Y) reaches the Button on PATH (`none`: no button)
+//   expect buttons apart       no two pressable buttons overlap, and each is on the screen whole
 
 #include <filesystem>
 
@@ -80,6 +81,19 @@ void expectButton(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     ctx.check(line, (b ? &b->gameObject() : nullptr) == want, "the button " + a[2], actual);
 }
 
+void expectButtonsApart(ScenarioContext& ctx, const Args&, const SourceLine& line) {
+    engine::Engine& e = ctx.engine();
+    engine::UiLayout layout;
+    layout.compute(e, e.screen().width, e.screen().height);
+    std::string faults;
+    const auto add = [&faults](const std::string& fault) { faults += (faults.empty() ? "" : "; ") + fault; };
+    for (const auto& [a, b] : layout.overlappingButtons())
+        add(a->gameObject().path() + " overlaps " + b->gameObject().path());
+    for (const engine::Button* b : layout.buttonsOffScreen()) add(b->gameObject().path() + " is not wholly on the screen");
+    const std::string screen = std::to_string(e.screen().width) + " x " + std::to_string(e.screen().height);
+    ctx.check(line, faults.empty(), "the buttons apart and on the " + screen + " screen", faults);
+}
+
 }  // namespace
 
 void registerWindowScenarioCommands(ScenarioCommands& commands) {
@@ -91,5 +105,7 @@ void registerWindowScenarioCommands(ScenarioCommands& commands) {
         {"screenshot", 1, 2, "screenshot FILE [FACTOR]", "write the frame as a PNG at FACTOR times the screen's size",
          screenshot},
         {"expect button", 3, 3, "expect button X Y PATH|none", "a pointer at (X, Y) reaches that button", expectButton},
+        {"expect buttons apart", 0, 0, "expect buttons apart", "no two pressable buttons overlap; each is on the screen whole",
+         expectButtonsApart},
     });
 }

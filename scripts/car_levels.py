@@ -14,6 +14,7 @@ part whole.
 
     python3 scripts/car_levels.py
 """
+import math
 import os
 
 from scene_edit import including, obj, path, write as write_scene
@@ -160,6 +161,18 @@ def canvas():
     ]), names
 
 
+def intro_camera(spawn, trailer):
+    """Behind the vehicle, to its left and above it (away from the oncoming lane): the vehicle (with
+    its trailer) large in the frame and the road beyond it."""
+    back, side, up = (17, -9, 6) if trailer else (7.5, -4.5, 3.5)
+    eye = (spawn[0] + side, up, spawn[2] - back)
+    target = (spawn[0], 1, spawn[2] + (0 if trailer else 2))
+    d = [t - e for t, e in zip(target, eye)]
+    pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
+    yaw = math.degrees(math.atan2(d[0], d[2]))
+    return obj("IntroCamera", eye, rotation=(round(pitch, 1), round(yaw, 1), 0), components=[{"class": "Camera"}])
+
+
 def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, dest_yaw, fixed_posts, reverse, barrier):
     prefix = "Truck" if trailer else "Car"
     templates = [vehicle(i, prefix + str(i), trailer) for i in range(len(CARS))]
@@ -215,7 +228,7 @@ def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, d
             obj("FixedCameras", components=[{"class": "CarFixedCameraSystem", "viewCamera": "/CameraRig",
                                              "cameraPoints": ["/FixedCameras/" + p["name"] for p in posts]}],
                 children=posts),
-            obj("IntroCamera", (spawn[0] + 20, 15, spawn[2]), components=[{"class": "Camera"}]),
+            intro_camera(spawn, trailer),
             obj("Shadow", components=[{"class": "FollowScript"}]),
             obj("TrailerShadow", components=[{"class": "FollowScript"}]),
             road(pieces),
@@ -455,8 +468,9 @@ def dress_world(scene):
 # Where each canvas object goes: (anchor x, anchor y, x, y, width, height, label or None, font size).
 # The anchor is also the pivot, so positions are insets from that side of the screen.
 LAYOUT = {
-    "ObjectiveBanner": (0.5, 0.5, 0, 140, 1500, 220, None, 72),
-    "Skip": (0.5, 0.5, 0, -160, 460, 160, "START", 64),
+    # The objective at the top and START at the bottom: the intro camera's vehicle stays in view.
+    "ObjectiveBanner": (0.5, 1, 0, -60, 1500, 180, None, 72),
+    "Skip": (0.5, 0, 0, 60, 460, 160, "START", 64),
     "Title": (0.5, 1, 0, -40, 1300, 140, None, 64),
     "ButtonsScheme": (0.5, 0.5, -460, 0, 420, 220, "BUTTONS", 64),
     "SteeringScheme": (0.5, 0.5, 0, 0, 420, 220, "STEERING", 64),
@@ -473,16 +487,18 @@ LAYOUT = {
     "Right": (0, 0, 300, 40, 230, 230, ">", 90),
     # Shown with the arrows whatever the scheme (the controller shows every control): above them.
     "SteeringWheel": (0, 0, 60, 300, 300, 300, None, 0),
-    "Engine ON/OFF": (0.5, 0, 0, 40, 340, 130, "ENGINE", 60),
+    # Left of the middle, clear of the hand brake and the arrows.
+    "Engine ON/OFF": (0.5, 0, -90, 40, 320, 130, "ENGINE", 60),
     "Nitro": (1, 0, -40, 330, 270, 100, "NITRO", 56),
     "NitroGauge": (1, 0, -40, 440, 270, 30, None, 0),
     "LeftIndicator": (0, 1, 210, -40, 140, 110, "<<", 60),
     "Hazard": (0, 1, 370, -40, 140, 110, "!!", 60),
     "RightIndicator": (0, 1, 530, -40, 140, 110, ">>", 60),
-    "Lights": (1, 1, -40, -200, 220, 90, "LIGHTS", 46),
-    "Horn": (1, 1, -40, -302, 220, 90, "HORN", 46),
-    "Wiper": (1, 1, -40, -404, 220, 90, "WIPER", 46),
-    "Radio": (1, 1, -40, -506, 220, 90, "RADIO", 46),
+    # Below the speed and gear, above the nitro gauge.
+    "Lights": (1, 1, -40, -216, 220, 84, "LIGHTS", 46),
+    "Horn": (1, 1, -40, -312, 220, 84, "HORN", 46),
+    "Wiper": (1, 1, -40, -408, 220, 84, "WIPER", 46),
+    "Radio": (1, 1, -40, -504, 220, 84, "RADIO", 46),
     "Dashboard/Speed": (1, 1, -40, -24, 280, 110, None, 80),
     "Dashboard/Gear": (1, 1, -40, -134, 280, 70, None, 52),
     "Banner": (0.5, 0.5, 0, 200, 1400, 200, None, 110),
@@ -539,6 +555,8 @@ def lay_out_canvas(cv):
                 {"name": "Turn" + side, "layer": 5, "components": [
                     {"class": "RectTransform", "anchorMin": [a, 0], "anchorMax": [a + 0.5, 1], "pivot": [0.5, 0.5],
                      "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                    # Clear: only the wheel is seen, its halves still take the press.
+                    {"class": "Image", "color": [1, 1, 1, 0]},
                     {"class": "Button", "clickOnPress": True, "onClick": [{"target": me + ":CarSteeringWheel", "call": "Turn", "arg": amount}],
                      "onRelease": [{"target": me + ":CarSteeringWheel", "call": "Release"}]}]}
                 for side, a, amount in (("Left", 0, -1), ("Right", 0.5, 1))]

@@ -226,11 +226,13 @@ engine::FrameImage GameWindow::capture() const {
 }
 
 engine::FrameImage GameWindow::captureScaled(engine::Engine& engine, int factor) {
-    // Always drawn again offscreen: after a swap the back buffer's content is undefined.
+    // Always drawn again offscreen: after a swap the back buffer's content is undefined. The size is
+    // the engine's screen: the window's own, unless a scenario set another (what its clicks reach).
+    const int sw = std::max(1, engine.screen().width), sh = std::max(1, engine.screen().height);
     GLint maxSize = 4096;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
-    factor = std::clamp(factor, 1, std::max(1, maxSize / std::max(1, std::max(width_, height_))));
-    const int w = width_ * factor, h = height_ * factor;
+    factor = std::clamp(factor, 1, std::max(1, maxSize / std::max(sw, sh)));
+    const int w = std::min(sw * factor, static_cast<int>(maxSize)), h = std::min(sh * factor, static_cast<int>(maxSize));
     GLuint fbo = 0, rb[2] = {0, 0};
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(2, rb);

@@ -54,7 +54,8 @@ public:
     void finish();
     /// The last drawn picture at the window's size.
     engine::FrameImage capture() const;
-    /// Draws the frame again at `factor` times the window's size into an offscreen buffer and reads it.
+    /// Draws the frame again at `factor` times the engine's screen size (the window's, unless a scenario set
+    /// another) into an offscreen buffer and reads it.
     engine::FrameImage captureScaled(engine::Engine& engine, int factor);
 
     int width() const { return width_; }

@@ -5,6 +5,7 @@
 // or taller screen gets extra canvas at its sides, where edge-anchored objects follow the edges).
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/components/ui/rect_transform.h"
@@ -47,10 +48,21 @@ public:
     /// that element belongs to no button, or the button is not interactable and enabled.
     Button* buttonAt(float x, float y) const;
 
+    /// Pairs of pressable buttons (shown, enabled, interactable, not empty) whose rectangles overlap
+    /// where the pointer reaches one of the two: a finger there could press either. A button and one
+    /// inside it do not count, nor an overlap hidden behind something in front (a dialog's box).
+    std::vector<std::pair<Button*, Button*>> overlappingButtons() const;
+    /// Pressable buttons not wholly on the screen the layout was computed for.
+    std::vector<Button*> buttonsOffScreen() const;
+
 private:
     void place(GameObject& object, const LayoutRect& parentCanvas);
 
+    /// The laid-out elements that carry a pressable button, in draw order.
+    std::vector<const UiElement*> pressable() const;
+
     CanvasFit fit_;
+    int screenWidth_ = 1, screenHeight_ = 1;
     std::vector<UiElement> elements_;
 };
 

@@ -167,4 +167,55 @@ TEST_F(UiLayoutTest, AHoldControlActsWhileHeldAndLetsGoAnywhere) {
     EXPECT_TRUE(obj("Pad").activeSelf());
 }
 
+const char* kCrowded = R"({"objects": [
+  {"name": "Canvas", "layer": "UI", "children": [
+    {"name": "A", "components": [
+      {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [300, 200]},
+      {"class": "Button"}],
+     "children": [{"name": "Inner", "components": [{"class": "Button"}]}]},
+    {"name": "Touching", "components": [
+      {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [400, 100], "sizeDelta": [300, 200]},
+      {"class": "Button"}]},
+    {"name": "Over", "components": [
+      {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [690, 250], "sizeDelta": [200, 200]},
+      {"class": "Button"}]},
+    {"name": "Grey", "components": [
+      {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [150, 150], "sizeDelta": [100, 100]},
+      {"class": "Button", "interactable": false}]},
+    {"name": "Edge", "components": [
+      {"class": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [60, 0], "sizeDelta": [200, 100]},
+      {"class": "Button"}]},
+    {"name": "Dialog", "active": false, "components": [
+      {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 0], "sizeDelta": [1000, 600]},
+      {"class": "Image"}],
+     "children": [{"name": "Ok", "components": [
+      {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [120, 120], "sizeDelta": [200, 100]},
+      {"class": "Button"}]}]}
+  ]}
+]})";
+
+TEST_F(UiLayoutTest, FindsButtonsThatOverlapOrLeaveTheScreen) {
+    load(kCrowded);
+    const auto names = [](const engine::UiLayout& l) {
+        std::vector<std::string> out;
+        for (const auto& [a, b] : l.overlappingButtons()) out.push_back(a->gameObject().name + "+" + b->gameObject().name);
+        return out;
+    };
+    // Inner sits inside A, Touching only meets A's edge, Grey cannot be pressed: only Over crosses
+    // Touching. Edge pokes 60 units past the right-hand side.
+    auto l = layoutAt(1920, 1080);
+    EXPECT_EQ(names(l), (std::vector<std::string>{"Touching+Over"}));
+    ASSERT_EQ(l.buttonsOffScreen().size(), 1u);
+    EXPECT_EQ(l.buttonsOffScreen()[0]->gameObject().name, "Edge");
+    // A dialog's box in front hides what lies under it, but its own button crossing A is still seen
+    // where the pointer reaches that button.
+    obj("Canvas/Dialog").setActive(true);
+    l = layoutAt(1920, 1080);
+    EXPECT_EQ(names(l), (std::vector<std::string>{"A+Ok"}));
+    // The same on a very wide and on a tiny screen: the left-anchored group keeps its shape.
+    obj("Canvas/Dialog").setActive(false);
+    EXPECT_EQ(names(layoutAt(5000, 1080)), (std::vector<std::string>{"Touching+Over"}));
+    EXPECT_EQ(names(layoutAt(2, 1)), (std::vector<std::string>{}));
+}
+
 }  // namespace
