@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "game_session.h"
 #include "platform/components/ui/ui_layout.h"
@@ -50,6 +51,28 @@ int brightPixels(const FrameImage& img, const engine::LayoutRect& r) {
             if (p[0] > 220 && p[1] > 220 && p[2] > 220) ++n;
         }
     return n;
+}
+
+/// Where two pictures of one scene differ (the pixels that an object drawn in one of them covers):
+/// how many pixels, and how many of those fall inside each of the given rectangles.
+struct Difference {
+    int pixels = 0;
+    std::vector<int> inside;
+};
+
+Difference differenceOf(const FrameImage& a, const FrameImage& b, const std::vector<engine::LayoutRect>& rects = {}) {
+    Difference d;
+    d.inside.assign(rects.size(), 0);
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            const uint8_t* p = a.pixel(x, y);
+            const uint8_t* q = b.pixel(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 45) continue;
+            ++d.pixels;
+            for (size_t i = 0; i < rects.size(); ++i)
+                d.inside[i] += rects[i].contains(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        }
+    return d;
 }
 
 FrameImage readPng(const std::string& path) {
@@ -152,6 +175,16 @@ TEST_F(RendererTest, ThePlayScreenShowsItsButtonWhereItsRectangleIs) {
     const Rgb above = mean(img, static_cast<int>(play.x + 4), static_cast<int>(play.y - 12),
                            static_cast<int>(play.x + play.width * 0.25f), static_cast<int>(play.y - 4));
     EXPECT_LT(above.r - above.b, 60);
+    // The showroom bike and its rider are the middle of the screen, seen whole: next to nothing of
+    // them is under a button.
+    eng().findIncludingInactive("Showroom/Turntable/Bike0")->setActive(false);
+    eng().findIncludingInactive("Showroom/Riders")->setActive(false);
+    std::vector<engine::LayoutRect> buttons;
+    for (const char* b : {"Play", "Settings", "MoreGames", "RateUs", "Privacy", "Quit"})
+        buttons.push_back(rectOf(std::string("MenuCanvas/PlayPanel/") + b));
+    const Difference bike = differenceOf(img, frame(), buttons);
+    EXPECT_GT(bike.pixels, kWidth * kHeight / 60);
+    for (size_t i = 0; i < buttons.size(); ++i) EXPECT_LT(bike.inside[i], bike.pixels / 50) << "button " << i;
 }
 
 TEST_F(RendererTest, TheCashTextIsDrawn) {
@@ -191,6 +224,13 @@ TEST_F(RendererTest, LevelOneAtTheSpawnHasASky) {
     const Rgb sky = mean(img, kWidth / 4, kHeight / 20, kWidth * 3 / 4, kHeight / 8);
     EXPECT_GT(sky.b, 150) << "the sky is not black";
     EXPECT_GT(sky.b, sky.r);
+    // The intro frames the bike large and clear of the objective's title and its START button.
+    const engine::LayoutRect title = rectOf("Canvas/ObjectivePanel/Title");
+    const engine::LayoutRect start = rectOf("Canvas/ObjectivePanel/SkipButton");
+    eng().findIncludingInactive("Bike0(Clone)")->setActive(false);
+    const Difference bike = differenceOf(img, frame(), {title, start});
+    EXPECT_GT(bike.pixels, kWidth * kHeight / 60);
+    EXPECT_LT(bike.inside[0] + bike.inside[1], bike.pixels / 20);
 }
 
 TEST_F(RendererTest, AMissingSpriteIsAPlainColourSaidOnce) {

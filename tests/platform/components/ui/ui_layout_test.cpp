@@ -172,7 +172,9 @@ const char* kCrowded = R"({"objects": [
     {"name": "A", "components": [
       {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100], "sizeDelta": [300, 200]},
       {"class": "Button"}],
-     "children": [{"name": "Inner", "components": [{"class": "Button"}]}]},
+     "children": [{"name": "Inner", "components": [
+      {"class": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [50, 50]},
+      {"class": "Button"}]}]},
     {"name": "Touching", "components": [
       {"class": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [400, 100], "sizeDelta": [300, 200]},
       {"class": "Button"}]},
@@ -194,8 +196,17 @@ const char* kCrowded = R"({"objects": [
   ]}
 ]})";
 
-TEST_F(UiLayoutTest, FindsButtonsThatOverlapOrLeaveTheScreen) {
-    load(kCrowded);
+class ButtonsApartTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override { load(kCrowded); }
+    engine::UiLayout layoutAt(int w, int h) {
+        engine::UiLayout l;
+        l.compute(eng, w, h);
+        return l;
+    }
+};
+
+TEST_F(ButtonsApartTest, FindsButtonsThatOverlapOrLeaveTheScreen) {
     const auto names = [](const engine::UiLayout& l) {
         std::vector<std::string> out;
         for (const auto& [a, b] : l.overlappingButtons()) out.push_back(a->gameObject().name + "+" + b->gameObject().name);
