@@ -7,9 +7,7 @@
 void carOnTransporter::Start() { Invoke("afterPlayerInstantiate", 2); }
 
 void carOnTransporter::afterPlayerInstantiate() {
-    gameController = engine().findWithTag("GameController");
-    engine::GameObject* go = gameController.get();
-    gameManager = go ? go->getComponent<GameControllerScript>() : nullptr;
+    objectives::findLevelController(*this, gameController, gameManager);
 }
 
 void carOnTransporter::OnTriggerEnter(engine::Collider& other) {

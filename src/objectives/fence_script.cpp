@@ -8,9 +8,7 @@
 void fenceScript::Start() { Invoke("gettingPlayer", 5); }
 
 void fenceScript::gettingPlayer() {
-    gameController = engine().findWithTag("GameController");
-    engine::GameObject* go = gameController.get();
-    gameManager = go ? go->getComponent<GameControllerScript>() : nullptr;
+    objectives::findLevelController(*this, gameController, gameManager);
 }
 
 void fenceScript::OnCollisionEnter(engine::Collision& collision) {

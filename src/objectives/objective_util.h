@@ -11,6 +11,8 @@
 #include "platform/engine/guard.h"
 #include "platform/components/components_fwd.h"
 
+class GameControllerScript;
+
 namespace objectives {
 
 /// The trigger partner's object carries `tag` (exact, case-sensitive).
@@ -19,6 +21,15 @@ inline bool hasTag(engine::Collider& other, const std::string& tag) { return oth
 inline bool hasTag(const engine::Collision& c, const std::string& tag) {
     return c.gameObject && c.gameObject->compareTag(tag);
 }
+
+/// Finds the object tagged "GameController" and its level controller (the hazards' delayed lookup);
+/// both stay empty when the scene has none.
+void findLevelController(engine::Component& owner, engine::Ref<engine::GameObject>& object,
+                         engine::Ref<GameControllerScript>& controller);
+
+/// Plays the clip "UpDownAnim" of the Animation on the owner's object at a quarter speed (the bobbing
+/// arrows); a debug line when the object has no Animation.
+void playUpDown(engine::Component& owner);
 
 /// Runs the calls bound to a scene event in order (the same bindings a button's onClick holds).
 void raise(engine::Component& owner, const std::vector<engine::ButtonBinding>& event);

@@ -2,6 +2,7 @@
 
 #include "core/pref_keys.h"
 #include "level/game_controller_script.h"
+#include "objectives/objective_util.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/guard.h"
 
@@ -12,9 +13,7 @@ void truckflip::Start() {
 
 void truckflip::instantiation() {
     resetTime = 0;
-    gameController = engine().findWithTag("GameController");
-    engine::GameObject* go = gameController.get();
-    gameManager = go ? go->getComponent<GameControllerScript>() : nullptr;
+    objectives::findLevelController(*this, gameController, gameManager);
     player = engine().findWithTag("Player");
     playerRotationCheckActivate = true;
 }
