@@ -62,21 +62,8 @@ void BackupGameControllerScript::Start() {
 // ---------------------------------------------------------------- spawn
 
 void BackupGameControllerScript::instPlayer(int index) {
-    if (index < 0 || index >= static_cast<int>(truckArray.size()) || !truckArray[index]) {
-        log().debug("BackupGameControllerScript: no vehicle template " + std::to_string(index) + " (truckArray holds " +
-                    std::to_string(truckArray.size()) + ")");
-        return;
-    }
-    engine::GameObject* spawn = instPoint.get();
-    if (!spawn) {
-        log().debug("BackupGameControllerScript: no spawn point");
-        return;
-    }
-    engine::GameObject* vehicle =
-        engine().instantiate(truckArray[index].get(), spawn->transform().position(), spawn->transform().rotation());
+    engine::GameObject* vehicle = spawnVehicle(index);
     if (!vehicle) return;
-    playerRef = vehicle;
-    playerLights = vehicle->getComponentInChildren<CarLightController>(true);
 
     if (FollowScript* follow = shadow ? shadow->getComponent<FollowScript>() : nullptr) {
         if (engine::Transform* point = vehicle->transform().find("ShadowFollowPoint"))

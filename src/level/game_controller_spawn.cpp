@@ -22,21 +22,8 @@ constexpr int kSchemeSteering = 2;
 // ---------------------------------------------------------------- spawn and camera
 
 void GameControllerScript::instPlayer(int index) {
-    if (index < 0 || index >= static_cast<int>(truckArray.size()) || !truckArray[index]) {
-        log().debug("GameControllerScript: no bike template " + std::to_string(index) + " (truckArray holds " +
-                    std::to_string(truckArray.size()) + ")");
-        return;
-    }
-    engine::GameObject* spawn = instPoint.get();
-    if (!spawn) {
-        log().debug("GameControllerScript: no spawn point");
-        return;
-    }
-    engine::GameObject* bike =
-        engine().instantiate(truckArray[index].get(), spawn->transform().position(), spawn->transform().rotation());
+    engine::GameObject* bike = spawnVehicle(index);
     if (!bike) return;
-    playerRef = bike;
-    playerLights = bike->getComponentInChildren<CarLightController>(true);
 
     // Handed over before the bike's first frame, so BikeGUI makes no tag lookups.
     if (BikeGUI* gui = bike->getComponentInChildren<BikeGUI>(true)) {

@@ -6,7 +6,9 @@
 #include "core/pref_keys.h"
 #include "core/saturating.h"
 #include "platform/components/audio/audio_source.h"
+#include "platform/components/kits/car_light_controller.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/guard.h"
 
 std::string LevelControllerBase::formatTime(int minutes, int seconds) {
     // "{0:00}:{1:00}": at least two digits each, a minus sign ahead of the digits.
@@ -17,6 +19,22 @@ std::string LevelControllerBase::formatTime(int minutes, int seconds) {
         return std::string(buf);
     };
     return twoDigits(minutes) + ":" + twoDigits(seconds);
+}
+
+engine::GameObject* LevelControllerBase::spawnVehicle(int index) {
+    NEED_INDEX(truckArray, index, nullptr);
+    const engine::Ref<engine::GameObject>& chosen = truckArray[static_cast<size_t>(index)];
+    if (!chosen) {
+        engine::guard::skipped(*this, __func__, engine::guard::element("truckArray", index));
+        return nullptr;
+    }
+    NEED_OPTIONAL(instPoint, nullptr);
+    engine::GameObject* vehicle =
+        engine().instantiate(chosen.get(), instPoint->transform().position(), instPoint->transform().rotation());
+    if (!vehicle) return nullptr;
+    playerRef = vehicle;
+    playerLights = vehicle->getComponentInChildren<CarLightController>(true);
+    return vehicle;
 }
 
 int LevelControllerBase::sceneIndex() const { return gameObject().sceneIndex(); }

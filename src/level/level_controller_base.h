@@ -62,6 +62,10 @@ protected:
     int sceneIndex() const;
     /// mins, secs, levelTime and gameScore from the seconds left on the clock.
     void readClock(float secondsLeft);
+    /// The first step of instPlayer in both controllers: copies template `index` of truckArray at the
+    /// spawn point and keeps it in playerRef and its light controller in playerLights. Null (with a
+    /// debug line) when the index, the template or the spawn point is missing.
+    engine::GameObject* spawnVehicle(int index);
     /// Loads scene `index` behind the controller's loading screen (a scene outside the build is refused).
     virtual void startLoading(int index) = 0;
 };
