@@ -11,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -118,19 +119,37 @@ int playScript(GameSession& session, ScenarioContext& ctx, const std::string& fi
 }
 
 int play(const PlayArgs& a, const std::string& content) {
-    auto session = openSession(a.save, content);
-    if (!session) return 1;
-    if (std::string err = session->loadScene(0); !err.empty()) {
-        std::cerr << "kickstand: cannot start: " << err << "\n";
-        return 1;
-    }
-    int rc = 0;
     // A window when asked, or by default when a display is there and no text-mode option was given.
     const bool wantWindow =
         !a.headless && (a.window || (displayAvailable() && a.script.empty() && !a.interactive && !a.secondsGiven));
+    // The window (and the graphics driver behind it) opens while the session and the menu load on a
+    // second thread: the first picture waits for both, and each takes a good part of the start-up.
+    WindowFront front;
+    engine::Log windowLog;
+    std::string missing;
+    std::unique_ptr<GameSession> session;
+    std::string loadError;
+    std::exception_ptr failure;
+    std::thread loader([&] {
+        try {
+            session = openSession(a.save, content);
+            if (session) loadError = session->loadScene(0);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    if (wantWindow) missing = front.openFor(a.front, content, a.save, windowLog);
+    loader.join();
+    if (failure) std::rethrow_exception(failure);
+    if (!session) return 1;
+    if (!loadError.empty()) {
+        std::cerr << "kickstand: cannot start: " << loadError << "\n";
+        return 1;
+    }
+    for (const engine::LogLine& line : windowLog.lines()) session->engine().log().write(line.level, line.text, line.channel);
+    int rc = 0;
     if (wantWindow) {
-        WindowFront front;
-        const std::string missing = front.open(*session, a.front);
+        if (missing.empty()) missing = front.open(*session, a.front);
         if (missing.empty()) {
             front.play(*session, a.secondsGiven ? a.seconds : -1);
             session->afterFrame = nullptr;
@@ -407,6 +426,8 @@ int runCli(int argc, char** argv) {
     play->add_flag("--fps", playArgs.front.showFps, "Show frames per second in the window's title and on stdout, and say when the first frame is drawn");
     play->add_flag("!--no-vsync", playArgs.front.vsync, "Draw as fast as possible instead of with the display");
     play->add_flag("!--no-shadows", playArgs.front.shadows, "Draw without shadows (faster on software rendering)");
+    play->add_flag("--low-quality", playArgs.front.lowQuality,
+                   "Draw the world at half resolution without shadows (for slow or software rendering)");
     playArgs.front.sound = true;
     play->add_flag("!--no-sound", playArgs.front.sound, "Play the window without sound (no audio device opened)");
 

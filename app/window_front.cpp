@@ -27,24 +27,33 @@ bool displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") 
 std::string WindowFront::open(GameSession& session, const WindowFrontOptions& options) {
     if (!window_.isOpen()) {
         options_ = options;
-        if (std::string err = openWindow(session); !err.empty()) return err;
+        if (std::string err = openWindow(session.options().contentDir, session.options().savePath, session.engine().log());
+            !err.empty())
+            return err;
     }
     attachedEngine_ = nullptr;
     session.afterFrame = [this](GameSession& s) { afterFrame(s); };
     return "";
 }
 
-std::string WindowFront::openWindow(GameSession& session) {
+std::string WindowFront::openFor(const WindowFrontOptions& options, const std::string& contentDir,
+                                 const std::string& savePath, engine::Log& log) {
+    if (window_.isOpen()) return "";
+    options_ = options;
+    return openWindow(contentDir, savePath, log);
+}
+
+std::string WindowFront::openWindow(const std::string& contentDir, const std::string& save, engine::Log& log) {
     const WindowFrontOptions& options = options_;
     window::WindowOptions w;
     w.width = options.width;
     w.height = options.height;
     w.vsync = options.vsync;
     w.hidden = options.hidden;
-    w.renderer.world.shadows = options.shadows;
-    w.renderer.textureFolder = (std::filesystem::path(session.options().contentDir) / "textures").string();
-    if (std::string err = window_.open(w, session.engine().log()); !err.empty()) return err;
-    const std::string& save = session.options().savePath;
+    w.renderer.world.shadows = options.shadows && !options.lowQuality;
+    if (options.lowQuality) w.renderer.world.resolutionScale = 0.5f;
+    w.renderer.textureFolder = (std::filesystem::path(contentDir) / "textures").string();
+    if (std::string err = window_.open(w, log); !err.empty()) return err;
     std::error_code ec;
     screenshotFolder_ = !save.empty() && save != ":memory:"
                             ? engine::defaultScreenshotDirectory()

@@ -10,12 +10,16 @@
 #include "platform/window/game_window.h"
 
 class GameSession;
+namespace engine {
+class Log;
+}
 
 struct WindowFrontOptions {
     int width = 1280, height = 720;
     bool vsync = true;
     bool hidden = false;   ///< offscreen runs (scenarios, tests) keep the window off the screen
     bool shadows = true;
+    bool lowQuality = false;  ///< no shadows and the world at half resolution (slow or software rendering)
     bool showFps = false;  ///< frames per second in the title and once a second on stdout
     bool sound = false;    ///< play the game's sound through the audio device (opened after the first frame)
 };
@@ -26,6 +30,11 @@ public:
     /// Returns one line naming what is missing (display, GL 3.3 context) when no window could be
     /// opened. The front end must outlive the session's frames, or the session's afterFrame be cleared.
     std::string open(GameSession& session, const WindowFrontOptions& options);
+    /// Opens the window before the session is there (at start-up, while it loads on another thread),
+    /// for content in `contentDir` and saved data at `savePath`; what the renderer has to say goes to
+    /// `log`. open() then attaches the session. Same result line as open().
+    std::string openFor(const WindowFrontOptions& options, const std::string& contentDir, const std::string& savePath,
+                        engine::Log& log);
 
     /// Plays in real time until the window is closed, the game quits or `seconds` (when 0 or more)
     /// have passed after the first frame; then the saved data is synced.
@@ -35,7 +44,7 @@ public:
     bool closed() const { return closed_; }
 
 private:
-    std::string openWindow(GameSession& session);
+    std::string openWindow(const std::string& contentDir, const std::string& savePath, engine::Log& log);
     void afterFrame(GameSession& session);
     void countFrame();
     void reportAudio();

@@ -1,8 +1,8 @@
 // Frame time of the drawn game at 1280 x 720 on whatever OpenGL the offscreen video driver gives (Mesa's
 // software renderer here): the menu's play screen, and level 1 while the bike rides down the track,
-// with shadows and without. Each iteration is one whole frame (the game's update, the drawing, and the
-// wait until the picture is finished); the median and the 99th percentile of the frame times are
-// reported as counters. Run with LP_NUM_THREADS=2 for the two-thread figures.
+// with shadows and without, and at the low quality setting (no shadows, the world at half resolution).
+// Each iteration is one whole frame (the game's update, the drawing, and the wait until the picture is
+// finished); the median and the 99th percentile of the frame times are reported as counters. Run with LP_NUM_THREADS=2 for the two-thread figures.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ struct Drawn {
 
 /// A hidden 1280 x 720 window drawing `scene`, brought to where it is measured (empty on failure,
 /// with the reason in `error`).
-Drawn open(int scene, bool shadows, std::string& error) {
+Drawn open(int scene, bool shadows, bool low, std::string& error) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     static const bool registered = (registerKickstand(), true);
     (void)registered;
@@ -43,6 +43,7 @@ Drawn open(int scene, bool shadows, std::string& error) {
     w.hidden = true;
     w.vsync = false;
     w.shadows = shadows;
+    w.lowQuality = low;
     if (error = d.front->open(*d.session, w); !error.empty()) return {};
     if (error = d.session->loadScene(scene); !error.empty()) return {};
     d.session->runFrames(6);
@@ -59,9 +60,9 @@ Drawn open(int scene, bool shadows, std::string& error) {
     return d;
 }
 
-void frames(benchmark::State& state, int scene, bool shadows) {
+void frames(benchmark::State& state, int scene, bool shadows, bool low = false) {
     std::string error;
-    Drawn d = open(scene, shadows, error);
+    Drawn d = open(scene, shadows, low, error);
     if (!d.session) {
         state.SkipWithError(error.c_str());
         return;
@@ -86,9 +87,13 @@ void frames(benchmark::State& state, int scene, bool shadows) {
 void BM_MenuFrame(benchmark::State& s) { frames(s, 0, true); }
 void BM_Level1Frame(benchmark::State& s) { frames(s, 1, true); }
 void BM_Level1FrameNoShadows(benchmark::State& s) { frames(s, 1, false); }
+void BM_MenuFrameLowQuality(benchmark::State& s) { frames(s, 0, false, true); }
+void BM_Level1FrameLowQuality(benchmark::State& s) { frames(s, 1, false, true); }
 
 BENCHMARK(BM_MenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Level1Frame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Level1FrameNoShadows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MenuFrameLowQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_Level1FrameLowQuality)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

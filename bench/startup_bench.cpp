@@ -1,7 +1,8 @@
 // Start-up time of the drawn game: from starting `kickstand play --window` to the first menu frame it
 // has drawn (the program says "first frame drawn" on stdout under --fps), on the offscreen video
 // driver. One untimed start first warms the shader cache and the file cache; each timed iteration is a
-// whole new process.
+// whole new process. KICKSTAND_BENCH_BINARY names another build of the program to time (a before and
+// after comparison in one run).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,11 @@ extern char** environ;
 namespace {
 
 /// Seconds from spawning the program to its "first frame drawn" line; negative when it never says so.
+const char* binary() {
+    const char* other = std::getenv("KICKSTAND_BENCH_BINARY");
+    return other && *other ? other : KICKSTAND_BINARY;
+}
+
 double startOnce() {
     int out[2];
     if (pipe(out) != 0) return -1;
@@ -28,7 +34,7 @@ double startOnce() {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string save = "/tmp/kickstand-startup-bench.db";
-    std::vector<std::string> args = {KICKSTAND_BINARY, "play", "--window", "--no-vsync", "--fps", "--seconds", "0",
+    std::vector<std::string> args = {binary(), "play", "--window", "--no-vsync", "--fps", "--seconds", "0",
                                      "--save", save};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -36,7 +42,7 @@ double startOnce() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, KICKSTAND_BINARY, &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, binary(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     double seconds = -1;

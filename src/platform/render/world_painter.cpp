@@ -106,7 +106,7 @@ const char* kSkyHash = "float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1,
 const char* kSkyFragment = R"(#version 330 core
 in vec3 vRay;
 uniform vec3 uTint, uToLight;
-uniform float uRotation;
+uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 uniform sampler2D uLattice;
 out vec4 fragColor;
 // Value noise: the lattice texture holds hash() of the integer points around the origin, and its
@@ -122,8 +122,7 @@ void main() {
     vec3 zenith = vec3(0.26, 0.5, 0.9), horizon = vec3(0.78, 0.87, 0.97), ground = vec3(0.55, 0.6, 0.62);
     vec3 c = h > 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(-h * 4.0, 1.0));
     // Clouds turn with the sky's rotation.
-    float a = radians(uRotation);
-    vec3 r = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+    vec3 r = vec3(uTurn.x * dir.x - uTurn.y * dir.z, dir.y, uTurn.y * dir.x + uTurn.x * dir.z);
     if (r.y > 0.02) {
         vec2 uv = r.xz / (r.y + 0.15) * 1.6;
         float n = noise(uv) * 0.6 + noise(uv * 2.3) * 0.3 + noise(uv * 5.1) * 0.1;
@@ -157,6 +156,43 @@ WorldPainter::~WorldPainter() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (latticeTex_) glDeleteTextures(1, &latticeTex_);
+    releaseScaledTarget();
+}
+
+void WorldPainter::releaseScaledTarget() {
+    if (scaledColor_ || scaledDepth_) {
+        const GLuint rb[2] = {scaledColor_, scaledDepth_};
+        glDeleteRenderbuffers(2, rb);
+    }
+    if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+    scaledFbo_ = scaledColor_ = scaledDepth_ = 0;
+    scaledWidth_ = scaledHeight_ = 0;
+}
+
+bool WorldPainter::useScaledTarget(int width, int height) {
+    if (!scaledFbo_ || width != scaledWidth_ || height != scaledHeight_) {
+        releaseScaledTarget();
+        GLuint rb[2] = {0, 0};
+        glGenFramebuffers(1, &scaledFbo_);
+        glGenRenderbuffers(2, rb);
+        scaledColor_ = rb[0];
+        scaledDepth_ = rb[1];
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            releaseScaledTarget();
+            return false;
+        }
+        scaledWidth_ = width;
+        scaledHeight_ = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    return true;
 }
 
 std::string WorldPainter::bakeLattice() {
@@ -516,13 +552,32 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
 
     std::vector<DrawShape> shapes = collect(engine);
 
+    // At a reduced resolution the world goes to a smaller framebuffer, stretched over the target at
+    // the end.
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const int fullWidth = width, fullHeight = height;
+    const float scale = std::clamp(settings_.resolutionScale, 0.25f, 1.0f);
+    bool scaled = false;
+    if (scale < 0.999f) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+        if (useScaledTarget(w, h)) {
+            scaled = true;
+            width = w;
+            height = h;
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        }
+    }
+
     // Shadow map: an orthographic light frustum around the part of the world in front of the camera.
     const Vector3 focus = cam.position + (cam.rotation * Vector3::forward()) * (kShadowRadius * 0.5f);
     const Mat4 lightView = Mat4::view(focus + toLight * 100.0f, Quaternion::lookRotation(-toLight));
     const Mat4 lightProj = Mat4::orthographic(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1, 250);
     const Mat4 lightViewProj = lightProj * lightView;
     GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);  // the one drawn into: the target or the scaled one
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -570,7 +625,8 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE, invSky.data());
     glUniform3f(sky_.uniform("uTint"), tint.r, tint.g, tint.b);
     glUniform3f(sky_.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
-    glUniform1f(sky_.uniform("uRotation"), rotation);
+    const float turn = rotation * engine::mathf::kDeg2Rad;
+    glUniform2f(sky_.uniform("uTurn"), std::cos(turn), std::sin(turn));
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, latticeTex_);
     glUniform1i(sky_.uniform("uLattice"), 2);
@@ -590,6 +646,13 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     meshes_.dropUnused();
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, width, height, 0, 0, fullWidth, fullHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, fullWidth, fullHeight);
+    }
 }
 
 }  // namespace render

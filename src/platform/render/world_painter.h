@@ -37,6 +37,9 @@ struct WorldSettings {
     bool shadows = true;
     int shadowMapSize = 2048;
     float fogDensity = 0.0035f;
+    /// The world is drawn at this share of the window's width and height (0.25..1) and stretched over
+    /// it; the screens stay sharp. Below 1 saves most of a software renderer's shading.
+    float resolutionScale = 1.0f;
 };
 
 class WorldPainter {
@@ -69,7 +72,14 @@ private:
     /// Draws hash() of each integer point of the sky's noise into latticeTex_.
     std::string bakeLattice();
 
+    /// The framebuffer the world is drawn into at a reduced resolution, made or resized as needed;
+    /// false when it cannot be made (the world is then drawn at full size).
+    bool useScaledTarget(int width, int height);
+    void releaseScaledTarget();
+
     unsigned shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0, latticeTex_ = 0;
+    unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
     Mat4 viewProj_;
     struct WheelState {
         engine::Vector3 lastPosition;

@@ -107,6 +107,7 @@ protected:
         w.height = kHeight;
         w.hidden = true;
         w.vsync = false;
+        w.lowQuality = lowQuality();
         front = std::make_unique<WindowFront>();
         const std::string missing = front->open(*session, w);
         ASSERT_EQ(missing, "") << "the rendering tests need an OpenGL 3.3 context from the offscreen driver";
@@ -117,6 +118,7 @@ protected:
         session.reset();
     }
 
+    virtual bool lowQuality() const { return false; }
     engine::Engine& eng() { return session->engine(); }
     FrameImage frame() { return front->gameWindow().captureScaled(eng(), 1); }
     engine::LayoutRect rectOf(const std::string& path) {
@@ -245,6 +247,30 @@ TEST_F(RendererTest, AMissingSpriteIsAPlainColourSaidOnce) {
     EXPECT_GT(inside.b, 200);
     EXPECT_LT(inside.r, 40);
     EXPECT_EQ(eng().log().count("texture \"no_such_picture\" not found: drawn as a plain colour"), 1);
+}
+
+class LowQualityRendererTest : public RendererTest {
+protected:
+    bool lowQuality() const override { return true; }
+};
+
+TEST_F(LowQualityRendererTest, TheHalfResolutionWorldFillsTheWholeFrame) {
+    ASSERT_EQ(session->loadScene(1), "");
+    session->runFrames(5);
+    const FrameImage img = frame();
+    // Stretched over the frame, not left in a corner: each quarter keeps the colour it has at full
+    // quality (sky above, track below), and the sky is not black.
+    const FrameImage full = readPng((fs::path(KICKSTAND_TEST_DIR) / "platform" / "render" / "reference" / "level01_spawn.png").string());
+    ASSERT_EQ(full.width, img.width);
+    for (int qy = 0; qy < 2; ++qy)
+        for (int qx = 0; qx < 2; ++qx) {
+            const int x0 = qx * kWidth / 2, y0 = qy * kHeight / 2, x1 = x0 + kWidth / 2, y1 = y0 + kHeight / 2;
+            const Rgb got = mean(img, x0, y0, x1, y1), want = mean(full, x0, y0, x1, y1);
+            EXPECT_NEAR(got.r, want.r, 24) << "quarter " << qx << "," << qy;
+            EXPECT_NEAR(got.g, want.g, 24) << "quarter " << qx << "," << qy;
+            EXPECT_NEAR(got.b, want.b, 24) << "quarter " << qx << "," << qy;
+        }
+    EXPECT_GT(mean(img, kWidth / 4, kHeight / 20, kWidth * 3 / 4, kHeight / 8).b, 150);
 }
 
 }  // namespace
