@@ -111,7 +111,7 @@ def road(pieces):
     return obj("Road", children=out, tag="cityRoad", layer="Road")
 
 
-def canvas():
+def canvas(objective):
     controls = [
         obj("Throttle", (780, -380, 0), [{"class": "CarTouchControl"}]),
         obj("Brake", (620, -380, 0), [{"class": "CarTouchControl"}]),
@@ -134,7 +134,7 @@ def canvas():
     names = [c["name"] for c in controls]
     panel = lambda n, kids: obj(n, children=kids, active=False)
     return obj("Canvas", children=[
-        obj("ObjectivePanel", children=[text("ObjectiveBanner", (0, 200, 0), "Deliver the car to the parking bay"),
+        obj("ObjectivePanel", children=[text("ObjectiveBanner", (0, 200, 0), objective),
                                         button("Skip", (0, -300, 0), [call("skipCutScene")])]),
         panel("ControlPanel", [text("Title", (0, 300, 0), "Choose your controls"),
                                button("ButtonsScheme", (-400, 0, 0), [call("selectControls", 0)]),
@@ -178,7 +178,8 @@ def level(scene_name, comment, trailer, spawn, spawn_yaw, pieces, destination, d
     templates = [vehicle(i, prefix + str(i), trailer) for i in range(len(CARS))]
     for i, t in enumerate(templates):
         dress_vehicle(t, i, trailer)
-    cv, control_names = canvas()
+    cv, control_names = canvas("Back the truck and its trailer into the loading bay" if trailer
+                               else "Deliver the car to the parking bay")
     # The Dashboard panel carries the display values the car writes.
     for ch in cv["children"]:
         if ch["name"] == "Dashboard":
