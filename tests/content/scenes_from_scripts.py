@@ -15,6 +15,8 @@ import tempfile
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SCRIPTS = os.path.join(ROOT, "scripts")
 SCENES = os.path.join(ROOT, "content", "scenes")
+# A test leaves the source tree as it found it: no byte-code caches beside the scripts.
+sys.dont_write_bytecode = True
 sys.path.insert(0, SCRIPTS)
 from scene_edit import SCRIPTS as ORDER  # noqa: E402
 
@@ -30,7 +32,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         copy = os.path.join(tmp, "scenes")
         shutil.copytree(SCENES, copy)
-        env = dict(os.environ, KICKSTAND_SCENES=copy)
+        env = dict(os.environ, KICKSTAND_SCENES=copy, PYTHONDONTWRITEBYTECODE="1")
         for script in ORDER:
             run = subprocess.run([sys.executable, os.path.join(SCRIPTS, script)], env=env, cwd=tmp,
                                  capture_output=True, text=True)
