@@ -145,8 +145,8 @@ void setField(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     if (!value) return;
     auto t = objectField(ctx, line, a[0], a[1]);
     if (!t) return;
-    std::string err = engine::SceneLoader::setFieldLive(ctx.engine(), *t->component, t->field->name, *value);
-    if (!err.empty()) ctx.error(line, "set field " + a[1] + ": " + err);
+    auto set = engine::SceneLoader::setFieldLive(ctx.engine(), *t->component, t->field->name, *value);
+    if (!set) ctx.error(line, "set field " + a[1] + ": " + set.error());
 }
 
 void setStatic(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
@@ -154,8 +154,8 @@ void setStatic(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     if (!value) return;
     auto t = staticField(ctx, line, a[0]);
     if (!t) return;
-    std::string err = engine::SceneLoader::setFieldLive(ctx.engine(), *t->component, t->field->name, *value);
-    if (!err.empty()) ctx.error(line, "set static " + a[0] + ": " + err);
+    auto set = engine::SceneLoader::setFieldLive(ctx.engine(), *t->component, t->field->name, *value);
+    if (!set) ctx.error(line, "set static " + a[0] + ": " + set.error());
 }
 
 void expectField(ScenarioContext& ctx, const Args& a, const SourceLine& line) {

@@ -17,6 +17,8 @@ struct LoadFailure {
     std::string pointer;
     std::string problem;
 };
+/// One step of building a scene: done, or the place and problem that stopped it.
+using Step = Result<void, LoadFailure>;
 
 GameObject* resolvePath(const std::string& path, const std::vector<std::shared_ptr<GameObject>>& roots,
                         const std::vector<std::shared_ptr<GameObject>>& templates) {
@@ -50,20 +52,20 @@ public:
     Engine& engine() override { return engine_; }
     bool readingFile() const override { return true; }
 
-    /// The first failure; with `all`, every failure is added to it and nullopt returned.
-    std::optional<LoadFailure> resolveAll(std::vector<LoadFailure>* all) {
+    /// The first failure; with `all`, every failure is added to it and the step succeeds.
+    Step resolveAll(std::vector<LoadFailure>* all) {
         for (auto& p : pending_) {
-            std::optional<LoadFailure> f;
+            Step f;
             GameObject* go = resolvePath(p.path, build_.roots, build_.templates);
             if (!go)
-                f = LoadFailure{p.pointer, "reference to nothing: no object at \"" + p.path +
-                                               "\" (paths start with / for scene objects, @ for templates)"};
+                f = fail(LoadFailure{p.pointer, "reference to nothing: no object at \"" + p.path +
+                                                    "\" (paths start with / for scene objects, @ for templates)"});
             else if (auto assigned = p.assign(go); !assigned)
-                f = LoadFailure{p.pointer, assigned.error()};
-            if (f && !all) return f;
-            if (f) all->push_back(std::move(*f));
+                f = fail(LoadFailure{p.pointer, assigned.error()});
+            if (!f && !all) return f;
+            if (!f) all->push_back(f.error());
         }
-        return std::nullopt;
+        return {};
     }
 
     std::string pointer;  // where the field being read sits
@@ -96,13 +98,13 @@ public:
             go = engine_.findIncludingInactive(path);
         }
         if (!go) {
-            error = "reference to nothing: no object at \"" + path + "\"";
+            status = fail("reference to nothing: no object at \"" + path + "\"");
             return;
         }
-        if (auto assigned = assign(go); !assigned) error = assigned.error();
+        if (auto assigned = assign(go); !assigned) status = assigned;
     }
     Engine& engine() override { return engine_; }
-    std::string error;
+    Status status;  // the last reference that failed to resolve
 
 private:
     Engine& engine_;
@@ -120,10 +122,10 @@ const std::map<std::string, int>& builtinLayers() {
 }
 
 /// A failure ends the build, unless failures are being collected into `all`: then it is noted and dropped.
-std::optional<LoadFailure> noteFailure(std::vector<LoadFailure>* all, std::optional<LoadFailure> f) {
-    if (!f || !all) return f;
-    all->push_back(std::move(*f));
-    return std::nullopt;
+Step noteFailure(std::vector<LoadFailure>* all, Step f) {
+    if (f || !all) return f;
+    all->push_back(f.error());
+    return {};
 }
 
 /// Builds detached objects from the document. It stops at the first failure, or, given a list to
@@ -133,47 +135,46 @@ public:
     Builder(Engine& e, SceneBuild& b, std::map<std::string, int> layers, std::vector<LoadFailure>* all)
         : engine_(e), build_(b), ctx_(e, b), layers_(std::move(layers)), all_(all) {}
 
-    std::optional<LoadFailure> objects(const Json& list, const std::string& ptr,
+    Step objects(const Json& list, const std::string& ptr,
                                        std::vector<std::shared_ptr<GameObject>>& out) {
-        if (!list.is_array()) return LoadFailure{ptr, "expected a list of objects, found " + jsonTypeName(list)};
+        if (!list.is_array()) return fail(LoadFailure{ptr, "expected a list of objects, found " + jsonTypeName(list)});
         for (size_t i = 0; i < list.size(); ++i) {
             std::shared_ptr<GameObject> go;
-            if (auto f = settle(object(list[i], ptr + "/" + std::to_string(i), go))) return f;
+            if (auto f = settle(object(list[i], ptr + "/" + std::to_string(i), go)); !f) return f;
             if (go) out.push_back(go);
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<LoadFailure> settle(std::optional<LoadFailure> f) { return noteFailure(all_, std::move(f)); }
+    Step settle(Step f) { return noteFailure(all_, std::move(f)); }
 
     FileContext& context() { return ctx_; }
 
 private:
-    std::optional<LoadFailure> object(const Json& j, const std::string& ptr, std::shared_ptr<GameObject>& out) {
-        if (!j.is_object()) return LoadFailure{ptr, "expected an object, found " + jsonTypeName(j)};
+    Step object(const Json& j, const std::string& ptr, std::shared_ptr<GameObject>& out) {
+        if (!j.is_object()) return fail(LoadFailure{ptr, "expected an object, found " + jsonTypeName(j)});
         if (!j.contains("name") || !j["name"].is_string())
-            return LoadFailure{ptr + "/name", "every object needs a \"name\" string"};
+            return fail(LoadFailure{ptr + "/name", "every object needs a \"name\" string"});
         // Said once; the objects past the bound are not built at all.
-        if (++objectCount_ > SceneLoader::kMaxObjects)
-            return objectCount_ == SceneLoader::kMaxObjects + 1
-                       ? std::optional<LoadFailure>(LoadFailure{
-                             ptr, "more than " + std::to_string(SceneLoader::kMaxObjects) +
-                                      " objects in one file (templates and children included)"})
-                       : std::nullopt;
+        if (++objectCount_ > SceneLoader::kMaxObjects) {
+            if (objectCount_ > SceneLoader::kMaxObjects + 1) return {};
+            return fail(LoadFailure{ptr, "more than " + std::to_string(SceneLoader::kMaxObjects) +
+                                             " objects in one file (templates and children included)"});
+        }
         auto go = std::make_shared<GameObject>(j["name"].get<std::string>());
         SceneLoader::bindEngine(*go, engine_);
         for (auto& [key, v] : j.items())
-            if (auto f = settle(objectKey(*go, key, v, ptr + "/" + key))) return f;
+            if (auto f = settle(objectKey(*go, key, v, ptr + "/" + key)); !f) return f;
         out = go;
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<LoadFailure> objectKey(GameObject& obj, const std::string& key, const Json& v, const std::string& p) {
+    Step objectKey(GameObject& obj, const std::string& key, const Json& v, const std::string& p) {
         GameObject* go = &obj;
         LoadContext& lc = ctx_;
-        if (key == "name" || key == "comment") return std::nullopt;
+        if (key == "name" || key == "comment") return {};
         if (key == "tag") {
-            if (!v.is_string()) return LoadFailure{p, "expected a tag string, found " + jsonTypeName(v)};
+            if (!v.is_string()) return fail(LoadFailure{p, "expected a tag string, found " + jsonTypeName(v)});
             go->tag = v.get<std::string>();
         } else if (key == "layer") {
             // Read wide: a huge number read as int would wrap into range.
@@ -182,65 +183,65 @@ private:
             } else if (v.is_string() && layers_.count(v.get<std::string>())) {
                 go->layer = layers_.at(v.get<std::string>());
             } else {
-                return LoadFailure{p, "expected a layer number 0..31 or a known layer name"};
+                return fail(LoadFailure{p, "expected a layer number 0..31 or a known layer name"});
             }
         } else if (key == "active") {
             bool a = true;
-            if (auto read = FieldCodec<bool>::read(v, a, lc); !read) return LoadFailure{p, read.error()};
+            if (auto read = FieldCodec<bool>::read(v, a, lc); !read) return fail(LoadFailure{p, read.error()});
             go->setActive(a);
         } else if (key == "position") {
             if (auto read = FieldCodec<Vector3>::read(v, go->transform().localPosition, lc); !read)
-                return LoadFailure{p, read.error()};
+                return fail(LoadFailure{p, read.error()});
         } else if (key == "rotation") {
             Vector3 euler;
             if (auto read = FieldCodec<Vector3>::read(v, euler, lc); !read)
-                return LoadFailure{p, read.error() + " (Euler angles in degrees)"};
+                return fail(LoadFailure{p, read.error() + " (Euler angles in degrees)"});
             go->transform().localRotation = Quaternion::euler(euler);
         } else if (key == "scale") {
             if (auto read = FieldCodec<Vector3>::read(v, go->transform().localScale, lc); !read)
-                return LoadFailure{p, read.error()};
+                return fail(LoadFailure{p, read.error()});
         } else if (key == "components") {
-            if (!v.is_array()) return LoadFailure{p, "expected a list of components, found " + jsonTypeName(v)};
+            if (!v.is_array()) return fail(LoadFailure{p, "expected a list of components, found " + jsonTypeName(v)});
             for (size_t i = 0; i < v.size(); ++i)
-                if (auto f = settle(component(v[i], p + "/" + std::to_string(i), *go))) return f;
+                if (auto f = settle(component(v[i], p + "/" + std::to_string(i), *go)); !f) return f;
         } else if (key == "children") {
             std::vector<std::shared_ptr<GameObject>> kids;
-            if (auto f = objects(v, p, kids)) return f;
+            if (auto f = objects(v, p, kids); !f) return f;
             for (auto& k : kids) k->transform().setParent(&go->transform(), false);
         } else {
-            return LoadFailure{p, "unknown key \"" + key +
+            return fail(LoadFailure{p, "unknown key \"" + key +
                                       "\" (an object has name, tag, layer, active, position, rotation, scale, "
-                                      "components, children)"};
+                                      "components, children)"});
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<LoadFailure> component(const Json& j, const std::string& ptr, GameObject& go) {
-        if (!j.is_object()) return LoadFailure{ptr, "expected a component, found " + jsonTypeName(j)};
+    Step component(const Json& j, const std::string& ptr, GameObject& go) {
+        if (!j.is_object()) return fail(LoadFailure{ptr, "expected a component, found " + jsonTypeName(j)});
         if (!j.contains("class") || !j["class"].is_string())
-            return LoadFailure{ptr + "/class", "every component needs a \"class\" name"};
+            return fail(LoadFailure{ptr + "/class", "every component needs a \"class\" name"});
         std::string cls = j["class"].get<std::string>();
         const ClassInfo* info = Registry::global().find(cls);
-        if (!info) return LoadFailure{ptr + "/class", "unknown class \"" + cls + "\""};
+        if (!info) return fail(LoadFailure{ptr + "/class", "unknown class \"" + cls + "\""});
         Component* c = go.addComponent(*info);
         for (auto& [key, v] : j.items())
-            if (auto f = settle(componentKey(*c, *info, key, v, ptr + "/" + key))) return f;
-        return std::nullopt;
+            if (auto f = settle(componentKey(*c, *info, key, v, ptr + "/" + key)); !f) return f;
+        return {};
     }
 
-    std::optional<LoadFailure> componentKey(Component& c, const ClassInfo& info, const std::string& key, const Json& v,
+    Step componentKey(Component& c, const ClassInfo& info, const std::string& key, const Json& v,
                                             const std::string& p) {
-        if (key == "class" || key == "comment") return std::nullopt;
+        if (key == "class" || key == "comment") return {};
         if (key == "enabled") {
-            if (!v.is_boolean()) return LoadFailure{p, "expected true or false, found " + jsonTypeName(v)};
+            if (!v.is_boolean()) return fail(LoadFailure{p, "expected true or false, found " + jsonTypeName(v)});
             c.setEnabled(v.get<bool>());
-            return std::nullopt;
+            return {};
         }
         const FieldInfo* f = info.field(key);
-        if (!f) return LoadFailure{p, "unknown field \"" + key + "\" of class " + info.name};
+        if (!f) return fail(LoadFailure{p, "unknown field \"" + key + "\" of class " + info.name});
         ctx_.pointer = p;
-        if (auto read = f->set(c, v, ctx_); !read) return LoadFailure{p, read.error()};
-        return std::nullopt;
+        if (auto read = f->set(c, v, ctx_); !read) return fail(LoadFailure{p, read.error()});
+        return {};
     }
 
     Engine& engine_;
@@ -271,76 +272,76 @@ Result<SceneBuild> SceneLoader::parseFile(const std::string& path, Engine& engin
 namespace {
 
 /// Checks the scene-level keys other than objects and templates, filling `layers` and `build`.
-std::optional<LoadFailure> headerKey(const std::string& key, const Json& v, std::map<std::string, int>& layers,
+Step headerKey(const std::string& key, const Json& v, std::map<std::string, int>& layers,
                                      SceneBuild& build, Engine& engine) {
-    if (key == "objects" || key == "templates" || key == "comment" || key == "scene") return std::nullopt;
+    if (key == "objects" || key == "templates" || key == "comment" || key == "scene") return {};
     if (key == "layers") {
-        if (!v.is_object()) return LoadFailure{"/layers", "expected {\"name\": number}"};
+        if (!v.is_object()) return fail(LoadFailure{"/layers", "expected {\"name\": number}"});
         for (auto& [n, num] : v.items()) {
             if (!num.is_number_integer() || num.get<int64_t>() < 0 || num.get<int64_t>() > 31)
-                return LoadFailure{"/layers/" + n, "expected a layer number 0..31"};
+                return fail(LoadFailure{"/layers/" + n, "expected a layer number 0..31"});
             layers[n] = static_cast<int>(num.get<int64_t>());
         }
     } else if (key == "clips") {
-        if (!v.is_object()) return LoadFailure{"/clips", "expected {\"name\": {\"length\": seconds}}"};
+        if (!v.is_object()) return fail(LoadFailure{"/clips", "expected {\"name\": {\"length\": seconds}}"});
         for (auto& [n, c] : v.items()) {
             if (!c.is_object() || !c.contains("length") || !isFloatNumber(c["length"]) || c["length"].get<double>() < 0)
-                return LoadFailure{"/clips/" + n, "expected {\"length\": seconds}"};
+                return fail(LoadFailure{"/clips/" + n, "expected {\"length\": seconds}"});
             build.clips.push_back({n, c["length"].get<float>()});
         }
     } else if (key == "materials") {
-        if (!v.is_object()) return LoadFailure{"/materials", "expected {\"name\": {...}}"};
+        if (!v.is_object()) return fail(LoadFailure{"/materials", "expected {\"name\": {...}}"});
         for (auto& [n, m] : v.items()) {
-            if (!m.is_object()) return LoadFailure{"/materials/" + n, "expected a material object"};
+            if (!m.is_object()) return fail(LoadFailure{"/materials/" + n, "expected a material object"});
             for (auto& [mk, mv] : m.items()) {
                 std::string p = "/materials/" + n + "/" + mk;
                 if (mk == "color") {
                     Color c;
                     FileContext dummy(engine, build);
                     if (auto read = FieldCodec<Color>::read(mv, c, dummy); !read)
-                        return LoadFailure{p, read.error()};
+                        return fail(LoadFailure{p, read.error()});
                 } else if (mk == "floats") {
-                    if (!mv.is_object()) return LoadFailure{p, "expected {\"name\": number}"};
+                    if (!mv.is_object()) return fail(LoadFailure{p, "expected {\"name\": number}"});
                     for (auto& [fk, fv] : mv.items())
-                        if (!isFloatNumber(fv)) return LoadFailure{p + "/" + fk, "expected a number"};
+                        if (!isFloatNumber(fv)) return fail(LoadFailure{p + "/" + fk, "expected a number"});
                 } else if (mk == "texture") {
-                    if (!mv.is_string()) return LoadFailure{p, "expected a texture name"};
+                    if (!mv.is_string()) return fail(LoadFailure{p, "expected a texture name"});
                 } else {
-                    return LoadFailure{p, "unknown key \"" + mk + "\" (a material has color, texture, floats)"};
+                    return fail(LoadFailure{p, "unknown key \"" + mk + "\" (a material has color, texture, floats)"});
                 }
             }
         }
         build.materials = v;
     } else if (key == "skybox") {
-        if (!v.is_string()) return LoadFailure{"/skybox", "expected a material name"};
+        if (!v.is_string()) return fail(LoadFailure{"/skybox", "expected a material name"});
         build.skybox = v.get<std::string>();
     } else if (auto section = sectionTable().find(key); section != sectionTable().end()) {
         auto checked = section->second.check(v, layers);
-        if (auto* f = std::get_if<SceneSection::Failure>(&checked)) return LoadFailure{"/" + key + f->first, f->second};
-        build.sections.emplace_back(key, std::move(std::get<Json>(checked)));
+        if (!checked) return fail(LoadFailure{"/" + key + checked.error().first, checked.error().second});
+        build.sections.emplace_back(key, std::move(checked).value());
     } else {
-        return LoadFailure{"/" + key,
-                           "unknown key \"" + key + "\" (a scene has objects, templates, clips, materials, skybox, layers)"};
+        return fail(LoadFailure{"/" + key,
+                           "unknown key \"" + key + "\" (a scene has objects, templates, clips, materials, skybox, layers)"});
     }
-    return std::nullopt;
+    return {};
 }
 
-/// The first failure, or with `all` every failure (collected there; nullopt returned).
-std::optional<LoadFailure> buildScene(const Json& doc, SceneBuild& build, Engine& engine, std::vector<LoadFailure>* all) {
-    if (!doc.is_object()) return LoadFailure{"", "a scene file is a JSON object"};
+/// The first failure, or with `all` every failure (collected there; the step succeeds).
+Step buildScene(const Json& doc, SceneBuild& build, Engine& engine, std::vector<LoadFailure>* all) {
+    if (!doc.is_object()) return fail(LoadFailure{"", "a scene file is a JSON object"});
     std::map<std::string, int> layers = builtinLayers();
     // Layers first: other sections may name them.
     if (doc.contains("layers"))
-        if (auto f = noteFailure(all, headerKey("layers", doc["layers"], layers, build, engine))) return f;
+        if (auto f = noteFailure(all, headerKey("layers", doc["layers"], layers, build, engine)); !f) return f;
     for (auto& [key, v] : doc.items())
         if (key != "layers")
-            if (auto f = noteFailure(all, headerKey(key, v, layers, build, engine))) return f;
+            if (auto f = noteFailure(all, headerKey(key, v, layers, build, engine)); !f) return f;
     build.layers = layers;
     Builder b(engine, build, layers, all);
     if (doc.contains("templates"))
-        if (auto f = b.settle(b.objects(doc["templates"], "/templates", build.templates))) return f;
+        if (auto f = b.settle(b.objects(doc["templates"], "/templates", build.templates)); !f) return f;
     if (doc.contains("objects"))
-        if (auto f = b.settle(b.objects(doc["objects"], "/objects", build.roots))) return f;
+        if (auto f = b.settle(b.objects(doc["objects"], "/objects", build.roots)); !f) return f;
     return b.context().resolveAll(all);
 }
 
@@ -351,7 +352,8 @@ Result<SceneBuild> SceneLoader::parse(const Json& doc, const std::string& file, 
     if (!scene) return fail(scene.error().front());
     SceneBuild build;
     build.file = file;
-    if (auto f = buildScene(scene->document(), build, engine, nullptr)) return fail(scene->describe(f->pointer, f->problem));
+    if (auto f = buildScene(scene->document(), build, engine, nullptr); !f)
+        return fail(scene->describe(f.error().pointer, f.error().problem));
     return build;
 }
 
@@ -364,7 +366,7 @@ std::vector<std::string> checkDocument(const Result<Json>& doc, const std::strin
     SceneBuild build;
     build.file = label;
     std::vector<LoadFailure> all;
-    if (auto f = buildScene(scene->document(), build, engine, &all)) all.push_back(*f);
+    if (auto f = buildScene(scene->document(), build, engine, &all); !f) all.push_back(f.error());
     std::vector<std::string> out;
     for (auto& f : all) out.push_back(scene->describe(f.pointer, f.problem));
     return out;
@@ -421,14 +423,14 @@ void SceneLoader::commit(SceneBuild& build, Engine& engine, int sceneIndex) {
     for (auto& r : build.roots) engine.awakenTree(*r);
 }
 
-std::string SceneLoader::setFieldLive(Engine& engine, Component& target, const std::string& field, const Json& value) {
+Status SceneLoader::setFieldLive(Engine& engine, Component& target, const std::string& field, const Json& value) {
     const ClassInfo* info = target.classInfo();
-    if (!info) return "component has no registered class";
+    if (!info) return fail("component has no registered class");
     const FieldInfo* f = info->field(field);
-    if (!f) return "class " + info->name + " has no field \"" + field + "\"";
+    if (!f) return fail("class " + info->name + " has no field \"" + field + "\"");
     LiveContext ctx(engine);
-    if (auto set = f->set(target, value, ctx); !set) return set.error();
-    return ctx.error;
+    if (auto set = f->set(target, value, ctx); !set) return set;
+    return ctx.status;
 }
 
 }  // namespace engine

@@ -6,13 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/services/result.h"
 
@@ -40,7 +38,8 @@ struct SceneBuild {
 /// objects wake.
 struct SceneSection {
     using Failure = std::pair<std::string, std::string>;
-    std::function<std::variant<nlohmann::json, Failure>(const nlohmann::json&, const std::map<std::string, int>& layers)>
+    std::function<Result<nlohmann::json, Failure>(const nlohmann::json&,
+                                                  const std::map<std::string, int>& layers)>
         check;
     std::function<void(Engine&, const nlohmann::json&)> apply;
 };
@@ -64,10 +63,10 @@ public:
     static std::vector<std::string> checkText(std::string_view text, const std::string& label, Engine& engine);
     /// Puts a checked scene into the world as scene `sceneIndex` (Awake/OnEnable run).
     static void commit(SceneBuild& build, Engine& engine, int sceneIndex);
-    /// Sets a field of a live component from JSON, resolving paths against the running world.
-    /// Returns an error text, or empty.
-    static std::string setFieldLive(Engine& engine, class Component& target, const std::string& field,
-                                    const nlohmann::json& value);
+    /// Sets a field of a live component from JSON, resolving paths against the running world; fails
+    /// with the problem (a wrong type, no such field, a path that leads nowhere).
+    static Status setFieldLive(Engine& engine, class Component& target, const std::string& field,
+                               const nlohmann::json& value);
     /// Parses a layer given as a number or one of the built-in names; -1 when unknown.
     static int layerFromName(const std::string& name);
     /// Adds (or replaces) a module section under a top-level key of scene files.

@@ -92,14 +92,18 @@ TEST_F(SceneLoaderTest, FieldsCanBeWrittenBackAsTheyWereRead) {
 TEST_F(SceneLoaderTest, SetFieldLiveResolvesPathsAgainstTheRunningWorld) {
     load(R"({"objects": [{"name": "A", "components": [{"class": "TestRecorder"}]}, {"name": "B"}]})");
     TestRecorder& a = rec("A");
-    EXPECT_EQ(engine::SceneLoader::setFieldLive(eng, a, "target", "/B"), "");
+    // The problem of a failed set, empty when it worked.
+    auto set = [&](const std::string& field, const engine::Json& value) {
+        auto s = engine::SceneLoader::setFieldLive(eng, a, field, value);
+        return s ? std::string() : s.error();
+    };
+    EXPECT_EQ(set("target", "/B"), "");
     EXPECT_EQ(a.target.get(), &obj("B"));
-    EXPECT_EQ(engine::SceneLoader::setFieldLive(eng, a, "number", 12), "");
+    EXPECT_EQ(set("number", 12), "");
     EXPECT_EQ(a.number, 12);
-    EXPECT_NE(engine::SceneLoader::setFieldLive(eng, a, "target", "/Nowhere").find("reference to nothing"),
-              std::string::npos);
-    EXPECT_NE(engine::SceneLoader::setFieldLive(eng, a, "nope", 1).find("no field \"nope\""), std::string::npos);
-    EXPECT_NE(engine::SceneLoader::setFieldLive(eng, a, "number", "x").find("expected an int"), std::string::npos);
+    EXPECT_NE(set("target", "/Nowhere").find("reference to nothing"), std::string::npos);
+    EXPECT_NE(set("nope", 1).find("no field \"nope\""), std::string::npos);
+    EXPECT_NE(set("number", "x").find("expected an int"), std::string::npos);
 }
 
 struct ErrorCase {

@@ -35,8 +35,8 @@ constexpr NumberKey kNumbers[] = {
     {"maxAgents", 1, 1000, false},       {"avoidance", 0, 3, false},       {"avoidanceRange", 0, 100000, false},
 };
 
-std::variant<Json, Failure> checkNavigation(const Json& v, const std::map<std::string, int>& layers) {
-    if (!v.is_object()) return Failure{"", "expected an object of navigation settings"};
+engine::Result<Json, Failure> checkNavigation(const Json& v, const std::map<std::string, int>& layers) {
+    if (!v.is_object()) return engine::fail(Failure{"", "expected an object of navigation settings"});
     Json out = Json::object();
     for (auto& [key, value] : v.items()) {
         if (key == "comment") continue;
@@ -45,17 +45,18 @@ std::variant<Json, Failure> checkNavigation(const Json& v, const std::map<std::s
             if (key == k.name) number = &k;
         if (number) {
             if (!engine::isFloatNumber(value) || value.get<double>() < number->min || value.get<double>() > number->max)
-                return Failure{"/" + key, "expected a number from " + engine::numberText(number->min) + " to " +
-                                              engine::numberText(number->max)};
+                return engine::fail(Failure{"/" + key, "expected a number from " +
+                                                           engine::numberText(number->min) + " to " +
+                                                           engine::numberText(number->max)});
             if ((key == "maxAgents" || key == "avoidance") && !value.is_number_integer())
-                return Failure{"/" + key, "expected a whole number"};
+                return engine::fail(Failure{"/" + key, "expected a whole number"});
             out[key] = value;
         } else if (key == "file") {
             if (!value.is_string() || value.get<std::string>().empty())
-                return Failure{"/file", "expected the name of a baked navigation mesh file"};
+                return engine::fail(Failure{"/file", "expected the name of a baked navigation mesh file"});
             out[key] = value;
         } else if (key == "layers") {
-            if (!value.is_array()) return Failure{"/layers", "expected a list of layers"};
+            if (!value.is_array()) return engine::fail(Failure{"/layers", "expected a list of layers"});
             uint32_t mask = 0;
             for (size_t i = 0; i < value.size(); ++i) {
                 const Json& l = value[i];
@@ -65,15 +66,17 @@ std::variant<Json, Failure> checkNavigation(const Json& v, const std::map<std::s
                 else if (l.is_string())
                     if (auto it = layers.find(l.get<std::string>()); it != layers.end()) layer = it->second;
                 if (layer < 0)
-                    return Failure{"/layers/" + std::to_string(i), "layer " + l.dump() + " is not a known layer"};
+                    return engine::fail(Failure{"/layers/" + std::to_string(i),
+                                                "layer " + l.dump() + " is not a known layer"});
                 mask |= 1u << layer;
             }
             out["layers"] = mask;
         } else {
-            return Failure{"/" + key, "unknown key \"" + key +
-                                          "\" (navigation has cellSize, cellHeight, agentRadius, agentHeight, maxClimb, "
-                                          "maxSlope, minRegionSize, maxEdgeLength, detailSampleDistance, layers, file, "
-                                          "maxAgents, avoidance, avoidanceRange)"};
+            return engine::fail(Failure{
+                "/" + key, "unknown key \"" + key +
+                               "\" (navigation has cellSize, cellHeight, agentRadius, agentHeight, maxClimb, "
+                               "maxSlope, minRegionSize, maxEdgeLength, detailSampleDistance, layers, file, "
+                               "maxAgents, avoidance, avoidanceRange)"});
         }
     }
     return out;

@@ -173,8 +173,9 @@ namespace {
 using engine::Json;
 using Failure = engine::SceneSection::Failure;
 
-std::variant<Json, Failure> checkPhysics(const Json& v, const std::map<std::string, int>& layers) {
-    if (!v.is_object()) return Failure{"", "expected {\"fixedDeltaTime\", \"gravity\", \"collisionMatrix\"}"};
+engine::Result<Json, Failure> checkPhysics(const Json& v, const std::map<std::string, int>& layers) {
+    if (!v.is_object())
+        return engine::fail(Failure{"", "expected {\"fixedDeltaTime\", \"gravity\", \"collisionMatrix\"}"});
     Json out = Json::object();
     auto layerOf = [&](const Json& name) -> int {
         if (name.is_number_integer() && name.get<int64_t>() >= 0 && name.get<int64_t>() < 32)
@@ -189,33 +190,41 @@ std::variant<Json, Failure> checkPhysics(const Json& v, const std::map<std::stri
         if (key == "comment") continue;
         if (key == "fixedDeltaTime") {
             if (!engine::isFloatNumber(value) || value.get<double>() <= 0 || value.get<double>() > 1)
-                return Failure{"/fixedDeltaTime", "expected seconds above 0 and at most 1"};
+                return engine::fail(Failure{"/fixedDeltaTime", "expected seconds above 0 and at most 1"});
             out["fixedDeltaTime"] = value;
         } else if (key == "gravity") {
             if (!value.is_array() || value.size() != 3 ||
                 !std::all_of(value.begin(), value.end(), [](const Json& x) { return engine::isFloatNumber(x); }))
-                return Failure{"/gravity", "expected [x, y, z] of finite numbers"};
+                return engine::fail(Failure{"/gravity", "expected [x, y, z] of finite numbers"});
             out["gravity"] = value;
         } else if (key == "collisionMatrix") {
-            if (!value.is_object()) return Failure{"/collisionMatrix", "expected {\"layer\": [layers it collides with]}"};
+            if (!value.is_object())
+                return engine::fail(
+                    Failure{"/collisionMatrix", "expected {\"layer\": [layers it collides with]}"});
             Json rows = Json::array();
             for (auto& [row, list] : value.items()) {
                 const int a = layerOf(Json(row));
-                if (a < 0) return Failure{"/collisionMatrix/" + row, "layer \"" + row + "\" is not a known layer"};
-                if (!list.is_array()) return Failure{"/collisionMatrix/" + row, "expected a list of layers"};
+                if (a < 0)
+                    return engine::fail(
+                        Failure{"/collisionMatrix/" + row, "layer \"" + row + "\" is not a known layer"});
+                if (!list.is_array())
+                    return engine::fail(Failure{"/collisionMatrix/" + row, "expected a list of layers"});
                 uint32_t mask = 0;
                 for (size_t i = 0; i < list.size(); ++i) {
                     const int b = layerOf(list[i]);
                     if (b < 0)
-                        return Failure{"/collisionMatrix/" + row + "/" + std::to_string(i),
-                                       "layer " + list[i].dump() + " is outside the matrix (not a known layer)"};
+                        return engine::fail(Failure{
+                            "/collisionMatrix/" + row + "/" + std::to_string(i),
+                            "layer " + list[i].dump() + " is outside the matrix (not a known layer)"});
                     mask |= 1u << b;
                 }
                 rows.push_back({a, mask});
             }
             out["collisionMatrix"] = rows;
         } else {
-            return Failure{"/" + key, "unknown key \"" + key + "\" (physics has fixedDeltaTime, gravity, collisionMatrix)"};
+            return engine::fail(Failure{
+                "/" + key,
+                "unknown key \"" + key + "\" (physics has fixedDeltaTime, gravity, collisionMatrix)"});
         }
     }
     return out;
