@@ -28,8 +28,8 @@ SourceLine makeSource(const std::string& file, int number, const std::string& te
 /// Tokenises a line and finds its command; a message on failure, empty for a blank line too.
 std::string parseLine(const ScenarioCommands& commands, ParsedLine& p) {
     auto tokens = tokenizeScenarioLine(p.source.text);
-    if (auto* err = std::get_if<std::string>(&tokens)) return *err;
-    p.source.tokens = std::get<std::vector<ScenarioToken>>(tokens);
+    if (!tokens) return tokens.error();
+    p.source.tokens = std::move(tokens).value();
     std::string message;
     p.command = commands.resolve(p.source, message);
     return message;

@@ -8,7 +8,7 @@ bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 }  // namespace
 
-std::variant<std::vector<ScenarioToken>, std::string> tokenizeScenarioLine(const std::string& line) {
+engine::Result<std::vector<ScenarioToken>> tokenizeScenarioLine(const std::string& line) {
     std::vector<ScenarioToken> out;
     size_t i = 0;
     const size_t n = line.size();
@@ -40,12 +40,12 @@ std::variant<std::vector<ScenarioToken>, std::string> tokenizeScenarioLine(const
                     case '\\': tok.text += '\\'; break;
                     case 'n': tok.text += '\n'; break;
                     case 't': tok.text += '\t'; break;
-                    default: return std::string("unknown escape \\") + e + " in a quoted string";
+                    default: return engine::fail(std::string("unknown escape \\") + e + " in a quoted string");
                 }
             }
-            if (!closed) return std::string("unterminated string (a quoted string needs its closing \")");
+            if (!closed) return engine::fail("unterminated string (a quoted string needs its closing \")");
             if (i < n && !isSpace(line[i]) && line[i] != '#')
-                return std::string("a quoted string must be followed by a space");
+                return engine::fail("a quoted string must be followed by a space");
             out.push_back(std::move(tok));
             continue;
         }
@@ -68,13 +68,13 @@ std::variant<std::vector<ScenarioToken>, std::string> tokenizeScenarioLine(const
             if (c == '"' && depth > 0) inString = true;
             if (c == '[' || c == '{') ++depth;
             if (c == ']' || c == '}') {
-                if (depth == 0) return "unbalanced \"" + std::string(1, c) + "\" in \"" + tok.text + c + "\"";
+                if (depth == 0) return engine::fail("unbalanced \"" + std::string(1, c) + "\" in \"" + tok.text + c + "\"");
                 --depth;
             }
             tok.text += c;
             ++i;
         }
-        if (inString || depth > 0) return "unbalanced brackets in \"" + tok.text + "\"";
+        if (inString || depth > 0) return engine::fail("unbalanced brackets in \"" + tok.text + "\"");
         out.push_back(std::move(tok));
     }
     return out;

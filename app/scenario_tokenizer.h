@@ -7,8 +7,9 @@
 // begins a comment that runs to the end of the line.
 
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "platform/services/result.h"
 
 struct ScenarioToken {
     std::string text;     // without the quotes, escapes resolved
@@ -17,5 +18,5 @@ struct ScenarioToken {
     bool operator==(const ScenarioToken&) const = default;
 };
 
-/// The tokens of `line`, or an error text ("unterminated string", ...).
-std::variant<std::vector<ScenarioToken>, std::string> tokenizeScenarioLine(const std::string& line);
+/// The tokens of `line`, or what is wrong with it ("unterminated string", ...).
+engine::Result<std::vector<ScenarioToken>> tokenizeScenarioLine(const std::string& line);

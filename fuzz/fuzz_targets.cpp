@@ -62,8 +62,8 @@ std::string scenarioParser(const uint8_t* data, size_t size) {
     std::string line;
     while (std::getline(in, line)) {
         auto tokens = tokenizeScenarioLine(line);
-        if (std::holds_alternative<std::string>(tokens)) continue;  // a reported mistake
-        const auto& list = std::get<std::vector<ScenarioToken>>(tokens);
+        if (!tokens) continue;  // a reported mistake
+        const auto& list = tokens.value();
         if (list.empty()) continue;
         size_t nameTokens = 0;
         if (standardScenarioCommands().find(list, nameTokens) && (nameTokens == 0 || nameTokens > list.size()))

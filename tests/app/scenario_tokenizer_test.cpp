@@ -14,8 +14,8 @@ class ScenarioTokenizerSplits : public testing::TestWithParam<TokenCase> {};
 
 TEST_P(ScenarioTokenizerSplits, IntoTheExpectedTokens) {
     auto r = tokenizeScenarioLine(GetParam().line);
-    ASSERT_TRUE(std::holds_alternative<std::vector<ScenarioToken>>(r)) << std::get<std::string>(r);
-    EXPECT_EQ(std::get<std::vector<ScenarioToken>>(r), GetParam().tokens);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r.value(), GetParam().tokens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,8 +50,8 @@ class ScenarioTokenizerRejects : public testing::TestWithParam<BadLine> {};
 
 TEST_P(ScenarioTokenizerRejects, WithAMessage) {
     auto r = tokenizeScenarioLine(GetParam().line);
-    ASSERT_TRUE(std::holds_alternative<std::string>(r));
-    EXPECT_NE(std::get<std::string>(r).find(GetParam().message), std::string::npos) << std::get<std::string>(r);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find(GetParam().message), std::string::npos) << r.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
