@@ -315,7 +315,8 @@ int prefs(const std::string& action, const PrefsArgs& a) {
     engine::PreferenceStore store;
     store.log().addSink([](const engine::LogLine& l) { std::cerr << "kickstand: " << l.text << "\n"; });
     try {
-        if (std::string msg = store.open(a.save); !msg.empty()) std::cerr << "kickstand: saved data: " << msg << "\n";
+        if (auto opened = store.open(a.save); !opened)
+            std::cerr << "kickstand: saved data: " << opened.error() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "kickstand: " << e.what() << "\n";
         return 1;
@@ -329,8 +330,8 @@ int prefs(const std::string& action, const PrefsArgs& a) {
         std::cout << store.getInt(a.key) << "\n";
     } else {
         store.setInt(a.key, *value);
-        if (std::string err = store.flush(); !err.empty()) {
-            std::cerr << "kickstand: " << err << "\n";
+        if (auto flushed = store.flush(); !flushed) {
+            std::cerr << "kickstand: " << flushed.error() << "\n";
             return 1;
         }
         std::cout << a.key << " = " << *value << "\n";

@@ -55,8 +55,10 @@ void echoStoreReports(engine::Log& log) {
 GameSession::GameSession(SessionOptions options) : options_(std::move(options)), frameTime_(options_.frameTime) {
     echoStoreReports(prefs_.log());
     if (!options_.savePath.empty() && options_.savePath != ":memory:") {
-        openMessage_ = prefs_.open(options_.savePath);
-        if (!openMessage_.empty()) std::cerr << "kickstand: saved data: " << openMessage_ << "\n";
+        if (auto opened = prefs_.open(options_.savePath); !opened) {
+            openMessage_ = opened.error();
+            std::cerr << "kickstand: saved data: " << openMessage_ << "\n";
+        }
     }
     buildListError_ = readBuildList(scenesDir(), buildList_);
     startEngine();
@@ -118,5 +120,6 @@ void GameSession::relaunch() {
 void GameSession::end() {
     if (ended_ || !engine_) return;
     ended_ = true;
-    saveError_ = engine_->shutdown();
+    const engine::Status saved = engine_->shutdown();
+    saveError_ = saved ? std::string() : saved.error();
 }

@@ -73,7 +73,10 @@ void BM_PrefsCommit(benchmark::State& state) {
     const auto keys = makeKeys(200);
     const int changed = static_cast<int>(state.range(0));
     PreferenceStore store;
-    store.open((dir.path / "prefs.db").string());
+    if (auto opened = store.open((dir.path / "prefs.db").string()); !opened) {
+        state.SkipWithError(opened.error().c_str());
+        return;
+    }
     for (size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], 0);
     store.commit();
     int32_t value = 0;

@@ -21,7 +21,7 @@ TEST(CustomNotifications, SchedulesReminderOneWithTheSceneValuesOnEachStartOfIts
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     {
         engine::PreferenceStore store;
-        ASSERT_EQ(store.open((fs::path(dir) / "save.db").string()), "");
+        ASSERT_TRUE(store.open((fs::path(dir) / "save.db").string()).ok());
         engine::Engine eng(&store);
         const std::string file = notify::LocalNotifications::fileFor(store);
         ASSERT_EQ(eng.loadSceneNow(testsupport::fixturePath("ads/notifications.json"), 0), "");

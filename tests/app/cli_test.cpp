@@ -219,12 +219,12 @@ TEST(Kickstand, PrefsDumpQuotesKeysThatNeedIt) {
     const fs::path db = fs::temp_directory_path() / ("kickstand_cli_keys_" + std::to_string(::getpid()) + ".db");
     {
         engine::PreferenceStore store;
-        ASSERT_EQ(store.open(db.string()), "");
+        ASSERT_TRUE(store.open(db.string()).ok());
         store.setInt("Cash\nBikes = 5", 3);
         store.setInt("", 4);
         store.setInt("rider's best", 5);
         store.setInt("Plain", 6);
-        ASSERT_EQ(store.flush(), "");
+        ASSERT_TRUE(store.flush().ok());
     }
     CliRun dump = kickstand("prefs dump --save '" + db.string() + "'");
     EXPECT_EQ(dump.code, 0);

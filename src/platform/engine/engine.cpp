@@ -576,7 +576,7 @@ void Engine::setBackground(bool background) {
     if (background) prefs_->sync();
 }
 
-std::string Engine::shutdown() { return prefs_->flush(); }
+Status Engine::shutdown() { return prefs_->flush(); }
 
 bool Engine::callOperation(Component& target, const std::string& op, const Json& arg) {
     const ClassInfo* info = target.classInfo();

@@ -127,9 +127,9 @@ public:
     /// Sends the application to the background (true) or brings it back: OnApplicationPause on every
     /// active component, and going to the background syncs saved data.
     void setBackground(bool background);
-    /// Writes and syncs the saved data; call before the process ends. Returns one line saying why the
-    /// last changes could not be saved (the file and the reason), or empty.
-    std::string shutdown();
+    /// Writes and syncs the saved data; call before the process ends. Fails with one line saying why
+    /// the last changes could not be saved (the file and the reason).
+    [[nodiscard]] Status shutdown();
     /// The physics step, installed by the physics backend; called once per fixed step after FixedUpdate.
     std::function<void(float)> physicsStep;
     /// Run every frame right after Update (an exception is logged, not passed on); the ads SDK drains its

@@ -386,7 +386,7 @@ std::string whyNotWritable(const fs::path& file, const fs::path& folder, bool ex
 
 }  // namespace
 
-std::string PreferenceStore::open(const std::string& path) {
+Status PreferenceStore::open(const std::string& path) {
     commit();  // whatever the old store still owes its file
     db_.reset();
     values_.clear();
@@ -444,14 +444,15 @@ std::string PreferenceStore::open(const std::string& path) {
         values_ = std::move(loaded);
         break;
     }
-    return notice;
+    if (!notice.empty()) return fail(notice);
+    return {};
 }
 
-std::string PreferenceStore::openReadOnly(bool exists, const std::string& why) {
+Status PreferenceStore::openReadOnly(bool exists, const std::string& why) {
     readOnlyReason_ = why;
     if (!exists)
-        return "preference store " + path_ + " cannot be created: " + why +
-               "; playing from memory, nothing will be saved";
+        return fail("preference store " + path_ + " cannot be created: " + why +
+                    "; playing from memory, nothing will be saved");
     std::string failure;
     // A plain read-only open needs the log's shared-memory file, which a read-only folder cannot hold;
     // then the file is read as it stands (a cleanly closed store has everything in it).
@@ -463,8 +464,8 @@ std::string PreferenceStore::openReadOnly(bool exists, const std::string& why) {
             db->adopt(loaded);
             db_ = std::move(db);
             values_ = std::move(loaded);
-            return "preference store " + path_ + " opened read-only: " + why +
-                   "; its values were read, and changes are kept in memory only";
+            return fail("preference store " + path_ + " opened read-only: " + why +
+                        "; its values were read, and changes are kept in memory only");
         } catch (const NotOurs& e) {
             failure = e.reason;
             break;  // not ours: left where it is, as nothing here may be moved
@@ -472,8 +473,8 @@ std::string PreferenceStore::openReadOnly(bool exists, const std::string& why) {
             failure = e.what();
         }
     }
-    return "preference store " + path_ + " cannot be read (" + failure + ") and " + why +
-           "; playing from memory, nothing will be saved";
+    return fail("preference store " + path_ + " cannot be read (" + failure + ") and " + why +
+                "; playing from memory, nothing will be saved");
 }
 
 std::string PreferenceStore::defaultPath() {
@@ -523,26 +524,26 @@ void PreferenceStore::commit() {
     dirty_.clear();
 }
 
-std::string PreferenceStore::flush() {
+Status PreferenceStore::flush() {
     if ((!dirty_.empty() || !removed_.empty()) && !readOnlyReason_.empty())
-        return "preferences not saved to " + path_ + ": " + readOnlyReason_;
+        return fail("preferences not saved to " + path_ + ": " + readOnlyReason_);
     if (!removed_.empty() && db_) {
         sqlite3_busy_timeout(db_->conn, kFinalBusyTimeoutMs);
         const bool removed = db_->remove(removed_);
         sqlite3_busy_timeout(db_->conn, kCommitBusyTimeoutMs);
-        if (!removed) return "preferences not saved to " + path_ + ": deleted keys could not be written";
+        if (!removed) return fail("preferences not saved to " + path_ + ": deleted keys could not be written");
         removed_.clear();
     }
     if (!dirty_.empty() && db_) {
         sqlite3_busy_timeout(db_->conn, kFinalBusyTimeoutMs);
         const std::string why = db_->write(dirty_, values_);
         sqlite3_busy_timeout(db_->conn, kCommitBusyTimeoutMs);
-        if (!why.empty()) return "preferences not saved to " + path_ + ": " + why;
+        if (!why.empty()) return fail("preferences not saved to " + path_ + ": " + why);
         db_->report("");
     }
     dirty_.clear();
     sync();
-    return "";
+    return {};
 }
 
 void PreferenceStore::sync() {

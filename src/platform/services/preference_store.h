@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/services/log.h"
+#include "platform/services/result.h"
 
 namespace engine {
 
@@ -26,11 +27,11 @@ public:
 
     /// Opens (or creates) the store file and loads every value into memory. A file that is not a
     /// store of ours, or cannot be read, is moved aside to "<path>.broken-<time>" and a new store is
-    /// started, and so is a write-ahead log found without its store; the returned text then says what
-    /// happened (empty when all went well). A store that may not be written (a read-only file or
-    /// folder, a newer version's format) is only read: the game plays from memory and the text says
-    /// so. Throws std::runtime_error only when no store can be opened at that path at all.
-    std::string open(const std::string& path);
+    /// started, and so is a write-ahead log found without its store; the open then fails with one line
+    /// saying what happened, and the store is ready all the same. A store that may not be written (a
+    /// read-only file or folder, a newer version's format) is only read: the game plays from memory and
+    /// the failure says so. Throws std::runtime_error only when no store can be opened at that path at all.
+    [[nodiscard]] Status open(const std::string& path);
     /// Why nothing reaches the file (see open); empty when the store writes normally.
     const std::string& readOnlyReason() const { return readOnlyReason_; }
     /// The default file: $XDG_DATA_HOME/kickstand/prefs.db, else ~/.local/share/kickstand/prefs.db.
@@ -52,9 +53,9 @@ public:
     /// Commit, then checkpoint the write-ahead log and sync it to disk (going to the background).
     void sync();
     /// The last commit, at quit or after a command-line change: waits up to a second for another
-    /// process's lock, then syncs. Returns one line naming the file and why the changes were not
-    /// saved, or empty when everything is on disk (or the store is memory-only). They stay in memory.
-    [[nodiscard]] std::string flush();
+    /// process's lock, then syncs. Fails with one line naming the file and why the changes were not
+    /// saved (they stay in memory); succeeds when everything is on disk (or the store is memory-only).
+    [[nodiscard]] Status flush();
     /// Where the store reports what went wrong with its file (a row skipped, a commit that will be retried,
     /// an incomplete checkpoint): warning lines of channel kLogChannel. The engine attaches its log; until
     /// then (and after) the store keeps them in a log of its own, and hands them on when one is attached.
@@ -82,7 +83,7 @@ private:
     std::string path_;
     std::string readOnlyReason_;  // empty: writable
 
-    std::string openReadOnly(bool exists, const std::string& why);
+    Status openReadOnly(bool exists, const std::string& why);
     void warn(const std::string& line);
 };
 

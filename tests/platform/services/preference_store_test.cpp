@@ -26,6 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
 
+/// What an open or a flush said: empty when it went through, else its one line.
+std::string said(const engine::Status& s) { return s ? std::string() : s.error(); }
+
 /// The store's reports so far (its own log, as no engine is attached), one text per line.
 std::vector<std::string> reports(PreferenceStore& s) {
     std::vector<std::string> out;
@@ -203,7 +206,7 @@ TEST(PreferenceStoreMemory, MemoryStoresCommitWithoutFiles) {
     for (bool viaOpen : {false, true}) {
         PreferenceStore s;
         if (viaOpen) {
-            EXPECT_EQ(s.open(":memory:"), "");
+            EXPECT_EQ(said(s.open(":memory:")), "");
         }
         s.setInt("k", 5);
         s.commit();
@@ -222,13 +225,13 @@ class ValueRoundTrip : public StoreFileTest, public testing::WithParamInterface<
 TEST_P(ValueRoundTrip, SurvivesCloseAndReopen) {
     {
         PreferenceStore s;
-        ASSERT_EQ(s.open(file_.string()), "");
+        ASSERT_EQ(said(s.open(file_.string())), "");
         s.setInt("v", GetParam());
         s.commit();
     }
     EXPECT_EQ(RawDb(file_).value("v"), GetParam());
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     EXPECT_EQ(s.getInt("v"), GetParam());
 }
 
@@ -249,7 +252,7 @@ TEST_P(KeyRoundTrip, StoredVerbatimBesideOtherKeys) {
     const std::string& key = GetParam().key;
     {
         PreferenceStore s;
-        ASSERT_EQ(s.open(file_.string()), "");
+        ASSERT_EQ(said(s.open(file_.string())), "");
         s.setInt("plain", 7);
         s.setInt(key, 42);
         s.commit();
@@ -260,7 +263,7 @@ TEST_P(KeyRoundTrip, StoredVerbatimBesideOtherKeys) {
         EXPECT_EQ(raw.value(key), 42);
     }
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     EXPECT_EQ(s.all(), (std::map<std::string, int32_t>{{"plain", 7}, {key, 42}}));
 }
 
@@ -284,7 +287,7 @@ class CommitSize : public StoreFileTest, public testing::WithParamInterface<int>
 TEST_P(CommitSize, EveryChangedKeyLandsWithItsOwnValue) {
     const int n = GetParam();
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("untouched", -1);
     s.commit();
     for (int i = 0; i < n; ++i) s.setInt("key." + std::to_string(i), i * 1000 + 7);
@@ -300,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, CommitSize, testing::Values(1, 2, 15, 16, 17, 3
 
 TEST_F(StoreFileTest, NothingReachesTheFileBeforeCommit) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("a", 1);
     s.setInt("b", -2);
     RawDb raw(file_);
@@ -313,7 +316,7 @@ TEST_F(StoreFileTest, NothingReachesTheFileBeforeCommit) {
 
 TEST_F(StoreFileTest, CommitWritesOnlyChangedKeys) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("a", 1);
     s.setInt("b", 2);
     s.commit();
@@ -328,7 +331,7 @@ TEST_F(StoreFileTest, CommitWritesOnlyChangedKeys) {
 TEST_F(StoreFileTest, DeletedKeysLeaveTheFileWithTheNextCommit) {
     {
         PreferenceStore s;
-        ASSERT_EQ(s.open(file_.string()), "");
+        ASSERT_EQ(said(s.open(file_.string())), "");
         s.setInt("gone", 5);
         s.setInt("kept", 6);
         s.setInt("back", 7);
@@ -347,13 +350,13 @@ TEST_F(StoreFileTest, DeletedKeysLeaveTheFileWithTheNextCommit) {
         EXPECT_EQ(s.pendingCount(), 0u);
     }
     PreferenceStore again;
-    ASSERT_EQ(again.open(file_.string()), "");
+    ASSERT_EQ(said(again.open(file_.string())), "");
     EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"back", 0}, {"kept", 6}}));
 }
 
 TEST_F(StoreFileTest, CommitWithNothingChangedTouchesNothing) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("a", 1);
     s.commit();
     RawDb raw(file_);
@@ -375,7 +378,7 @@ TEST_F(StoreFileTest, CommitWithNothingChangedTouchesNothing) {
 
 TEST_F(StoreFileTest, FileIsMarkedAsOursAndUsesTheWriteAheadLog) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     RawDb raw(file_);
     EXPECT_EQ(raw.integer("PRAGMA application_id"), kOurApplicationId);
     EXPECT_EQ(raw.integer("PRAGMA user_version"), 1);
@@ -384,7 +387,7 @@ TEST_F(StoreFileTest, FileIsMarkedAsOursAndUsesTheWriteAheadLog) {
 
 TEST_F(StoreFileTest, SyncLeavesEverythingInTheMainFile) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     for (int i = 0; i < 50; ++i) s.setInt(std::string("k").append(std::to_string(i)), i);
     s.sync();
     EXPECT_EQ(s.pendingCount(), 0u);
@@ -400,7 +403,7 @@ TEST_F(StoreFileTest, SyncLeavesEverythingInTheMainFile) {
 TEST_F(StoreFileTest, ClosingCommitsWhatIsPending) {
     {
         PreferenceStore s;
-        ASSERT_EQ(s.open(file_.string()), "");
+        ASSERT_EQ(said(s.open(file_.string())), "");
         s.setInt("last.frame", 8);
     }
     EXPECT_EQ(RawDb(file_).value("last.frame"), 8);
@@ -409,9 +412,9 @@ TEST_F(StoreFileTest, ClosingCommitsWhatIsPending) {
 TEST_F(StoreFileTest, OpeningAnotherFileCommitsTheOldOneFirst) {
     const fs::path second = dir_.path() / "second.db";
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("first", 1);
-    ASSERT_EQ(s.open(second.string()), "");
+    ASSERT_EQ(said(s.open(second.string())), "");
     EXPECT_EQ(s.path(), second.string());
     EXPECT_FALSE(s.hasKey("first"));
     EXPECT_EQ(s.pendingCount(), 0u);
@@ -421,7 +424,7 @@ TEST_F(StoreFileTest, OpeningAnotherFileCommitsTheOldOneFirst) {
 TEST_F(StoreFileTest, CreatesMissingFolders) {
     const fs::path deep = dir_.path() / "a" / "b" / "c" / "prefs.db";
     PreferenceStore s;
-    ASSERT_EQ(s.open(deep.string()), "");
+    ASSERT_EQ(said(s.open(deep.string())), "");
     s.setInt("x", 1);
     s.commit();
     EXPECT_EQ(RawDb(deep).value("x"), 1);
@@ -439,7 +442,7 @@ class CommitFailure : public StoreFileTest, public testing::WithParamInterface<F
 
 TEST_P(CommitFailure, KeepsChangesInMemoryAndRetries) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("a", 1);
     s.commit();
     RawDb raw(file_);
@@ -504,7 +507,7 @@ class BadRowOnLoad : public StoreFileTest, public testing::WithParamInterface<Ba
 TEST_P(BadRowOnLoad, IsSkippedAndTheRestLoads) {
     {
         PreferenceStore s;
-        s.open(file_.string());
+        (void)s.open(file_.string());
     }
     {
         RawDb raw(file_);
@@ -512,7 +515,7 @@ TEST_P(BadRowOnLoad, IsSkippedAndTheRestLoads) {
                  GetParam().value + ")");
     }
     PreferenceStore s;
-    EXPECT_EQ(s.open(file_.string()), "") << "one bad row is not a broken file";
+    EXPECT_EQ(said(s.open(file_.string())), "") << "one bad row is not a broken file";
     const auto err = reports(s);
     ASSERT_EQ(err.size(), 1u);
     EXPECT_EQ(err[0].rfind("preference store " + file_.string() + ": skipped key ", 0), 0u) << err[0];
@@ -532,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, BadRowOnLoad,
 TEST_F(StoreFileTest, SkippedRowIsReplacedWhenWrittenAgain) {
     {
         PreferenceStore s;
-        s.open(file_.string());
+        (void)s.open(file_.string());
     }
     RawDb(file_).exec("INSERT INTO prefs VALUES ('big', 4294967296)");
     PreferenceStore s;
@@ -548,7 +551,7 @@ TEST_F(StoreFileTest, SkippedRowIsReplacedWhenWrittenAgain) {
 // A store of ours with enough rows to span many pages, fully checkpointed into the main file.
 void makeLargeStore(const fs::path& p) {
     PreferenceStore s;
-    s.open(p.string());
+    (void)s.open(p.string());
     for (int i = 0; i < 3000; ++i) s.setInt("progress.level." + std::to_string(i) + ".best_time", i);
     s.sync();
 }
@@ -572,7 +575,7 @@ TEST_P(ForeignFile, IsMovedAsideAndANewStoreStarts) {
     std::string message;
     {
         PreferenceStore s;
-        message = s.open(file_.string());
+        message = said(s.open(file_.string()));
         EXPECT_TRUE(s.all().empty());
         s.setInt("fresh", 1);
         s.commit();
@@ -589,7 +592,7 @@ TEST_P(ForeignFile, IsMovedAsideAndANewStoreStarts) {
     }
 
     PreferenceStore again;
-    EXPECT_EQ(again.open(file_.string()), "");
+    EXPECT_EQ(said(again.open(file_.string())), "");
     EXPECT_EQ(again.all(), (std::map<std::string, int32_t>{{"fresh", 1}}));
     EXPECT_EQ(brokenFiles().size(), 1u);
 }
@@ -668,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreFileTest, EmptyFileIsAdoptedNotMovedAside) {
     writeFile(file_, "");
     PreferenceStore s;
-    EXPECT_EQ(s.open(file_.string()), "");
+    EXPECT_EQ(said(s.open(file_.string())), "");
     EXPECT_TRUE(brokenFiles().empty());
 }
 
@@ -676,10 +679,10 @@ TEST_F(StoreFileTest, EarlierBrokenFilesAreNeverOverwritten) {
     for (const char* text : {"first bad file", "second bad file"}) {
         writeFile(file_, text);
         PreferenceStore s;
-        EXPECT_NE(s.open(file_.string()), "");
+        EXPECT_NE(said(s.open(file_.string())), "");
         fs::remove(file_.string() + "-wal");
         fs::remove(file_.string() + "-shm");
-        s.open(":memory:");
+        (void)s.open(":memory:");
         fs::remove(file_);
     }
     const auto aside = brokenFiles();
@@ -707,7 +710,7 @@ TEST_P(CannotOpen, ThrowsNamingThePathAndMovesNothing) {
     for (const auto& e : fs::recursive_directory_iterator(dir.path())) before.push_back(e.path());
     PreferenceStore s;
     try {
-        s.open(target.string());
+        (void)s.open(target.string());
         FAIL() << "expected an exception";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
@@ -773,7 +776,7 @@ std::string crashKey(int i) { return "crash." + std::to_string(i); }
 [[noreturn]] void crashChild(const std::string& path, int out) {
     try {
         PreferenceStore s;
-        if (!s.open(path).empty()) _exit(3);
+        if (!said(s.open(path)).empty()) _exit(3);
         for (int32_t counter = s.getInt(crashKey(0)) + 1; counter < std::numeric_limits<int32_t>::max();
              ++counter) {
             for (int i = 0; i < kCrashKeys; ++i) s.setInt(crashKey(i), counter);
@@ -835,7 +838,7 @@ TEST_F(StoreFileTest, CommittedValuesSurviveTheProcessBeingKilled) {
             ASSERT_EQ(raw.text("PRAGMA integrity_check"), "ok");
         }
         PreferenceStore s;
-        ASSERT_EQ(s.open(file_.string()), "") << "a killed writer must never look like a broken file";
+        ASSERT_EQ(said(s.open(file_.string())), "") << "a killed writer must never look like a broken file";
         const int32_t seen = s.getInt(crashKey(0));
         EXPECT_GE(seen, floor) << "a reported commit was lost";
         EXPECT_LE(seen, floor + 1) << "more was committed than the child could have written";
@@ -866,15 +869,15 @@ class FinalCommit : public StoreFileTest, public testing::WithParamInterface<Fai
 
 TEST_P(FinalCommit, SaysInOneLineWhatWasNotSavedAndKeepsItForTheNextTry) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     s.setInt("Cash", 1);
-    ASSERT_EQ(s.flush(), "");
+    ASSERT_EQ(said(s.flush()), "");
     RawDb raw(file_);
     GetParam().break_(raw);
     s.setInt("Cash", 999);
     s.setInt("poison", 5);
     const size_t before = s.log().written();
-    const std::string error = s.flush();
+    const std::string error = said(s.flush());
     EXPECT_EQ(s.log().written(), before) << "the caller prints the one line";
     EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -885,7 +888,7 @@ TEST_P(FinalCommit, SaysInOneLineWhatWasNotSavedAndKeepsItForTheNextTry) {
     EXPECT_EQ(s.pendingCount(), 2u);
 
     GetParam().repair(raw);
-    EXPECT_EQ(s.flush(), "");
+    EXPECT_EQ(said(s.flush()), "");
     EXPECT_EQ(raw.value("Cash"), 999);
     EXPECT_EQ(s.pendingCount(), 0u);
 }
@@ -895,7 +898,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, FinalCommit, testing::ValuesIn(commitBlockers()
 
 TEST_F(StoreFileTest, TheLastCommitWaitsForALockThatIsSoonLetGo) {
     PreferenceStore s;
-    ASSERT_EQ(s.open(file_.string()), "");
+    ASSERT_EQ(said(s.open(file_.string())), "");
     RawDb raw(file_);
     raw.exec("BEGIN IMMEDIATE");
     s.setInt("Cash", 7);
@@ -905,7 +908,7 @@ TEST_F(StoreFileTest, TheLastCommitWaitsForALockThatIsSoonLetGo) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         raw.exec("ROLLBACK");
     });
-    const std::string error = s.flush();
+    const std::string error = said(s.flush());
     release.join();
     EXPECT_EQ(error, "");
     EXPECT_EQ(raw.value("Cash"), 7);
@@ -928,7 +931,7 @@ TEST_F(StoreFileTest, AnOrphanLogIsMovedAsideNotDeleted) {
     fs::remove(file_.string() + "-shm");
 
     PreferenceStore s;
-    const std::string notice = s.open(file_.string());
+    const std::string notice = said(s.open(file_.string()));
     EXPECT_TRUE(s.all().empty());
     const auto aside = brokenFiles();
     ASSERT_EQ(aside.size(), 0u) << "only the log existed";
@@ -939,7 +942,7 @@ TEST_F(StoreFileTest, AnOrphanLogIsMovedAsideNotDeleted) {
     EXPECT_EQ(readFile(logs[0]), logged);
     EXPECT_NE(notice.find(logs[0].string()), std::string::npos) << notice;
     s.setInt("fresh", 1);
-    EXPECT_EQ(s.flush(), "");
+    EXPECT_EQ(said(s.flush()), "");
 }
 
 // ---- Stores that may only be read ----------------------------------------------------------------
@@ -973,9 +976,9 @@ std::string withoutRoot(const std::function<std::string()>& body) {
 // A store holding Cash = 500, made by the test (as root, when it runs as root) and readable by all.
 void makeStore(const fs::path& file) {
     PreferenceStore s;
-    s.open(file.string());
+    (void)s.open(file.string());
     s.setInt("Cash", 500);
-    if (!s.flush().empty()) throw std::runtime_error("cannot make a store");
+    if (!said(s.flush()).empty()) throw std::runtime_error("cannot make a store");
 }
 
 std::string expectContains(const std::string& text, const std::string& part) {
@@ -1002,7 +1005,7 @@ TEST_P(ReadOnlyStore, ReadsWhatItCanAndPlaysFromMemory) {
         PreferenceStore s;
         std::string notice;
         try {
-            notice = s.open(file.string());
+            notice = said(s.open(file.string()));
         } catch (const std::exception& e) {
             return std::string("open threw: ") + e.what();
         }
@@ -1012,7 +1015,7 @@ TEST_P(ReadOnlyStore, ReadsWhatItCanAndPlaysFromMemory) {
         s.setInt("Cash", 1);
         if (s.getInt("Cash") != 1) out += "memory did not take the change\n";
         s.commit();
-        const std::string error = s.flush();
+        const std::string error = said(s.flush());
         out += expectContains(error, "preferences not saved to " + file.string());
         return out;
     });

@@ -93,7 +93,7 @@ TEST(LocalNotifications, EachUnreadableFileKeepsItsOwnNumberedCopy) {
 TEST(LocalNotifications, AFolderOfTheFilesNameIsReportedAndTheNotificationStillScheduled) {
     TempDir dir;
     engine::PreferenceStore store;
-    ASSERT_EQ(store.open(dir.file("save.db")), "");
+    ASSERT_TRUE(store.open(dir.file("save.db")).ok());
     fs::create_directory(dir.file("notifications.json"));
     std::ofstream(dir.file("notifications.json") + "/mine.txt") << "keep me";
     engine::Engine eng(&store);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Values, LocalNotificationsBadEntry,
 TEST(LocalNotifications, SendingWritesNextToTheSavedDataAndLogsTheScheduling) {
     TempDir dir;
     engine::PreferenceStore store;
-    ASSERT_EQ(store.open(dir.file("save.db")), "");
+    ASSERT_TRUE(store.open(dir.file("save.db")).ok());
     engine::Engine eng(&store);
     LocalNotifications::sendRepeatingNotification(eng, 1, 60, 3600, "Ride", "Come back", {255, 68, 68, 255}, true,
                                                   false, true, "notify_icon_big");
