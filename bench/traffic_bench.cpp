@@ -126,9 +126,9 @@ void BM_NavBake(benchmark::State& state) {
     int colliders = 0;
     for (auto _ : state) {
         const engine::NavGeometry g = engine::NavWorld::staticGeometry(eng, world.settings().layers, &colliders);
-        auto mesh = engine::NavMesh::bake(g, world.settings().bake, nullptr, &stats);
-        if (!mesh) throw std::runtime_error("bake failed");
-        benchmark::DoNotOptimize(mesh.get());
+        auto mesh = engine::NavMesh::bake(g, world.settings().bake, &stats);
+        if (!mesh) throw std::runtime_error("bake failed: " + mesh.error());
+        benchmark::DoNotOptimize(mesh->get());
     }
     state.counters["polygons"] = stats.polygons;
     state.counters["colliders"] = colliders;

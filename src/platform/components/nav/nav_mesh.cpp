@@ -71,10 +71,6 @@ struct BakeParts {
     }
 };
 
-void setError(std::string* error, const std::string& text) {
-    if (error) *error = text;
-}
-
 dtQueryFilter walkFilter() {
     dtQueryFilter f;
     f.setIncludeFlags(kWalkFlag);
@@ -154,48 +150,42 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(static_cast<dtNavMesh*>(mesh_));
 }
 
-bool NavMesh::init(uint8_t* data, int size, std::string* error) {
+Status NavMesh::init(uint8_t* data, int size) {
     bytes_.assign(data, data + size);
     dtNavMesh* mesh = dtAllocNavMesh();
     mesh_ = mesh;
     // The mesh owns `data` from here (DT_TILE_FREE_DATA), also when init fails.
     if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
         if (!mesh) dtFree(data);
-        setError(error, "the navigation mesh data is not valid");
-        return false;
+        return fail("the navigation mesh data is not valid");
     }
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query_ = query;
     if (!query || dtStatusFailed(query->init(mesh, 4096))) {
-        setError(error, "could not make the navigation query");
-        return false;
+        return fail("could not make the navigation query");
     }
     const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTile(0);
     if (!tile || !tile->header) {
-        setError(error, "the navigation mesh has no tile");
-        return false;
+        return fail("the navigation mesh has no tile");
     }
     bmin_ = {tile->header->bmin[0], tile->header->bmin[1], tile->header->bmin[2]};
     bmax_ = {tile->header->bmax[0], tile->header->bmax[1], tile->header->bmax[2]};
-    return true;
+    return {};
 }
 
-std::unique_ptr<NavMesh> NavMesh::bake(const NavGeometry& geometry, const NavBakeSettings& s, std::string* error,
-                                       NavBakeStats* stats) {
+Result<std::unique_ptr<NavMesh>> NavMesh::bake(const NavGeometry& geometry, const NavBakeSettings& s,
+                                               NavBakeStats* stats) {
     if (geometry.triangles.empty() || geometry.vertices.empty()) {
-        setError(error, "no static geometry to bake");
-        return nullptr;
+        return fail("no static geometry to bake");
     }
     const int nv = static_cast<int>(geometry.vertices.size());
     const int nt = geometry.triangleCount();
     for (int idx : geometry.triangles)
         if (idx < 0 || idx >= nv) {
-            setError(error, "a triangle names vertex " + std::to_string(idx) + " of " + std::to_string(nv));
-            return nullptr;
+            return fail("a triangle names vertex " + std::to_string(idx) + " of " + std::to_string(nv));
         }
     if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0) {
-        setError(error, "cell sizes and the agent height must be above 0");
-        return nullptr;
+        return fail("cell sizes and the agent height must be above 0");
     }
     std::vector<float> verts(static_cast<size_t>(nv) * 3);
     for (int i = 0; i < nv; ++i) {
@@ -231,24 +221,21 @@ std::unique_ptr<NavMesh> NavMesh::bake(const NavGeometry& geometry, const NavBak
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 64LL * 1024 * 1024) {
-        setError(error, "the level is too large for the cell size (" + std::to_string(cfg.width) + " x " +
+        return fail("the level is too large for the cell size (" + std::to_string(cfg.width) + " x " +
                             std::to_string(cfg.height) + " cells)");
-        return nullptr;
     }
 
     parts.solid = rcAllocHeightfield();
     if (!parts.solid ||
         !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        setError(error, "out of memory for the height field");
-        return nullptr;
+        return fail("out of memory for the height field");
     }
     std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, geometry.triangles.data(), nt,
                             areas.data());
     if (!rcRasterizeTriangles(&ctx, verts.data(), nv, geometry.triangles.data(), areas.data(), nt, *parts.solid,
                               cfg.walkableClimb)) {
-        setError(error, "could not rasterise the geometry");
-        return nullptr;
+        return fail("could not rasterise the geometry");
     }
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
@@ -257,40 +244,33 @@ std::unique_ptr<NavMesh> NavMesh::bake(const NavGeometry& geometry, const NavBak
     parts.chf = rcAllocCompactHeightfield();
     if (!parts.chf ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.chf)) {
-        setError(error, "could not build the compact height field");
-        return nullptr;
+        return fail("could not build the compact height field");
     }
     rcFreeHeightField(parts.solid);
     parts.solid = nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.chf)) {
-        setError(error, "could not erode the walkable area");
-        return nullptr;
+        return fail("could not erode the walkable area");
     }
     // Watershed regions give the tidiest polygons for wide open roads and squares.
     if (!rcBuildDistanceField(&ctx, *parts.chf) ||
         !rcBuildRegions(&ctx, *parts.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        setError(error, "could not build the walkable regions");
-        return nullptr;
+        return fail("could not build the walkable regions");
     }
     parts.cset = rcAllocContourSet();
     if (!parts.cset || !rcBuildContours(&ctx, *parts.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.cset)) {
-        setError(error, "could not trace the region contours");
-        return nullptr;
+        return fail("could not trace the region contours");
     }
     parts.pmesh = rcAllocPolyMesh();
     if (!parts.pmesh || !rcBuildPolyMesh(&ctx, *parts.cset, cfg.maxVertsPerPoly, *parts.pmesh)) {
-        setError(error, "could not build the polygons");
-        return nullptr;
+        return fail("could not build the polygons");
     }
     parts.dmesh = rcAllocPolyMeshDetail();
     if (!parts.dmesh || !rcBuildPolyMeshDetail(&ctx, *parts.pmesh, *parts.chf, cfg.detailSampleDist,
                                                cfg.detailSampleMaxError, *parts.dmesh)) {
-        setError(error, "could not build the height detail");
-        return nullptr;
+        return fail("could not build the height detail");
     }
     if (parts.pmesh->npolys <= 0) {
-        setError(error, "no walkable ground in the static geometry");
-        return nullptr;
+        return fail("no walkable ground in the static geometry");
     }
     for (int i = 0; i < parts.pmesh->npolys; ++i) parts.pmesh->flags[i] = kWalkFlag;
 
@@ -318,12 +298,11 @@ std::unique_ptr<NavMesh> NavMesh::bake(const NavGeometry& geometry, const NavBak
     unsigned char* data = nullptr;
     int size = 0;
     if (p.vertCount >= 0xffff || !dtCreateNavMeshData(&p, &data, &size)) {
-        setError(error, "could not make the navigation mesh data (too many vertices?)");
-        return nullptr;
+        return fail("could not make the navigation mesh data (too many vertices?)");
     }
     std::unique_ptr<NavMesh> out(new NavMesh());
     out->settings_ = s;
-    if (!out->init(data, size, error)) return nullptr;
+    if (auto made = out->init(data, size); !made) return fail(made.error());
     if (stats) {
         stats->polygons = out->polygonCount();
         stats->gridWidth = cfg.width;
@@ -344,12 +323,11 @@ std::vector<uint8_t> NavMesh::toBytes() const {
     return out;
 }
 
-std::unique_ptr<NavMesh> NavMesh::fromBytes(const std::vector<uint8_t>& bytes, std::string* error) {
+Result<std::unique_ptr<NavMesh>> NavMesh::fromBytes(const std::vector<uint8_t>& bytes) {
     constexpr size_t kFields = 6 * sizeof(float);
     if (bytes.size() < sizeof kMagic + kFields + sizeof(dtMeshHeader) ||
         std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        setError(error, "not a navigation mesh file");
-        return nullptr;
+        return fail("not a navigation mesh file");
     }
     float fields[6];
     std::memcpy(fields, bytes.data() + sizeof kMagic, kFields);
@@ -362,8 +340,7 @@ std::unique_ptr<NavMesh> NavMesh::fromBytes(const std::vector<uint8_t>& bytes, s
         header.vertCount < 0 || header.maxLinkCount < 0 || header.detailMeshCount < 0 ||
         header.detailVertCount < 0 || header.detailTriCount < 0 || header.bvNodeCount < 0 ||
         header.offMeshConCount < 0) {
-        setError(error, "the navigation mesh file has a bad header");
-        return nullptr;
+        return fail("the navigation mesh file has a bad header");
     }
     auto align4 = [](size_t x) { return (x + 3) & ~size_t(3); };
     const size_t need = align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * size_t(header.vertCount)) +
@@ -375,8 +352,7 @@ std::unique_ptr<NavMesh> NavMesh::fromBytes(const std::vector<uint8_t>& bytes, s
                         align4(sizeof(dtBVNode) * size_t(header.bvNodeCount)) +
                         align4(sizeof(dtOffMeshConnection) * size_t(header.offMeshConCount));
     if (need != size) {
-        setError(error, "the navigation mesh file is cut short or has extra bytes");
-        return nullptr;
+        return fail("the navigation mesh file is cut short or has extra bytes");
     }
     // Polygons index vertices and links; a bad index would read outside the tile.
     const uint8_t* polys = bytes.data() + offset + align4(sizeof(dtMeshHeader)) +
@@ -385,14 +361,12 @@ std::unique_ptr<NavMesh> NavMesh::fromBytes(const std::vector<uint8_t>& bytes, s
         dtPoly poly;
         std::memcpy(&poly, polys + sizeof(dtPoly) * size_t(i), sizeof poly);
         if (poly.vertCount > DT_VERTS_PER_POLYGON) {
-            setError(error, "the navigation mesh file has a bad polygon");
-            return nullptr;
+            return fail("the navigation mesh file has a bad polygon");
         }
         for (int k = 0; k < poly.vertCount; ++k) {
             const unsigned short nei = poly.neis[k];
             if (poly.verts[k] >= header.vertCount || (!(nei & DT_EXT_LINK) && nei > header.polyCount)) {
-                setError(error, "the navigation mesh file has a bad polygon");
-                return nullptr;
+                return fail("the navigation mesh file has a bad polygon");
             }
         }
     }
@@ -403,18 +377,15 @@ std::unique_ptr<NavMesh> NavMesh::fromBytes(const std::vector<uint8_t>& bytes, s
         std::memcpy(&d, details + sizeof(dtPolyDetail) * size_t(i), sizeof d);
         if (size_t(d.vertBase) + d.vertCount > size_t(header.detailVertCount) ||
             size_t(d.triBase) + d.triCount > size_t(header.detailTriCount)) {
-            setError(error, "the navigation mesh file has bad height detail");
-            return nullptr;
+            return fail("the navigation mesh file has bad height detail");
         }
     }
     if (header.offMeshBase > header.polyCount || header.detailMeshCount < header.offMeshBase) {
-        setError(error, "the navigation mesh file has a bad header");
-        return nullptr;
+        return fail("the navigation mesh file has a bad header");
     }
     auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
     if (!data) {
-        setError(error, "out of memory");
-        return nullptr;
+        return fail("out of memory");
     }
     std::memcpy(data, bytes.data() + offset, size);
     std::unique_ptr<NavMesh> out(new NavMesh());
@@ -424,7 +395,7 @@ std::unique_ptr<NavMesh> NavMesh::fromBytes(const std::vector<uint8_t>& bytes, s
     out->settings_.agentHeight = fields[3];
     out->settings_.maxClimb = fields[4];
     out->settings_.maxSlope = fields[5];
-    if (!out->init(data, static_cast<int>(size), error)) return nullptr;
+    if (auto made = out->init(data, static_cast<int>(size)); !made) return fail(made.error());
     return out;
 }
 

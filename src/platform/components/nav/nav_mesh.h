@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
+#include "platform/services/result.h"
 
 namespace engine {
 
@@ -56,11 +57,11 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    /// Bakes `geometry`. Null with the reason in `error` when nothing walkable is found or the bake fails.
-    static std::unique_ptr<NavMesh> bake(const NavGeometry& geometry, const NavBakeSettings& settings,
-                                         std::string* error = nullptr, NavBakeStats* stats = nullptr);
-    /// A mesh saved by toBytes; null with the reason when the data is not such a mesh.
-    static std::unique_ptr<NavMesh> fromBytes(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    /// Bakes `geometry`; fails with the reason when nothing walkable is found or the bake fails.
+    static Result<std::unique_ptr<NavMesh>> bake(const NavGeometry& geometry, const NavBakeSettings& settings,
+                                                 NavBakeStats* stats = nullptr);
+    /// A mesh saved by toBytes; fails with the reason when the data is not such a mesh.
+    static Result<std::unique_ptr<NavMesh>> fromBytes(const std::vector<uint8_t>& bytes);
     /// The mesh as a file's contents (a short header, then the tile).
     std::vector<uint8_t> toBytes() const;
 
@@ -90,7 +91,7 @@ public:
 
 private:
     NavMesh() = default;
-    bool init(uint8_t* data, int size, std::string* error);  // takes the data
+    Status init(uint8_t* data, int size);  // takes the data
 
     void* mesh_ = nullptr;
     void* query_ = nullptr;

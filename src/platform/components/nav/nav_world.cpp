@@ -119,15 +119,20 @@ bool NavWorld::ensureMesh() {
             error = "cannot read " + path.string();
         } else {
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            mesh_ = NavMesh::fromBytes(bytes, &error);
-            if (!mesh_) error = path.string() + ": " + error;
+            if (auto read = NavMesh::fromBytes(bytes); read)
+                mesh_ = std::move(read).value();
+            else
+                error = path.string() + ": " + read.error();
         }
         if (mesh_) engine_.log().info("Navigation mesh: " + std::to_string(mesh_->polygonCount()) +
                                       " polygons read from " + path.filename().string());
     } else {
         int colliders = 0;
         const NavGeometry geometry = staticGeometry(engine_, settings_.layers, &colliders);
-        mesh_ = NavMesh::bake(geometry, settings_.bake, &error, &bakeStats_);
+        if (auto baked = NavMesh::bake(geometry, settings_.bake, &bakeStats_); baked)
+            mesh_ = std::move(baked).value();
+        else
+            error = baked.error();
         if (mesh_)
             engine_.log().info("Navigation mesh: " + std::to_string(mesh_->polygonCount()) + " polygons baked from " +
                                std::to_string(colliders) + " static colliders");

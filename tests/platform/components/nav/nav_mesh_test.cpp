@@ -35,9 +35,9 @@ NavGeometry groundWithWall() {
 
 TEST(NavMesh, BakesAStaticLevelIntoPolygonsAndFindsThePathAroundAWall) {
     engine::NavBakeStats stats;
-    std::string error;
-    auto mesh = NavMesh::bake(groundWithWall(), NavBakeSettings{}, &error, &stats);
-    ASSERT_TRUE(mesh) << error;
+    auto baked = NavMesh::bake(groundWithWall(), NavBakeSettings{}, &stats);
+    ASSERT_TRUE(baked.ok()) << baked.error();
+    const auto& mesh = *baked;
     EXPECT_GT(mesh->polygonCount(), 2);
     EXPECT_EQ(stats.polygons, mesh->polygonCount());
     EXPECT_GT(stats.peakBytes, stats.meshBytes);
@@ -68,22 +68,22 @@ TEST(NavMesh, OnlyGroundFacingUpAndNotTooSteepIsWalkable) {
         g.vertices = {tilt * Vector3{-10, 0, -10}, tilt * Vector3{10, 0, -10}, tilt * Vector3{10, 0, 10},
                       tilt * Vector3{-10, 0, 10}};
         g.triangles = c.reversed ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
-        std::string error;
-        auto mesh = NavMesh::bake(g, NavBakeSettings{}, &error);
-        EXPECT_EQ(mesh != nullptr, c.walkable) << c.name << ": " << error;
+        auto mesh = NavMesh::bake(g, NavBakeSettings{});
+        EXPECT_EQ(mesh.ok(), c.walkable) << c.name << ": " << (mesh.ok() ? "baked" : mesh.error());
         if (mesh) {
-            EXPECT_TRUE(mesh->findPath({-8, 0, -8}, {8, 0, 8}).found) << c.name;
+            EXPECT_TRUE((*mesh)->findPath({-8, 0, -8}, {8, 0, 8}).found) << c.name;
         }
     }
 }
 
 TEST(NavMesh, SavedBytesLoadBackAndDamagedOnesAreRefused) {
-    auto mesh = NavMesh::bake(groundWithWall(), NavBakeSettings{});
-    ASSERT_TRUE(mesh);
+    auto baked = NavMesh::bake(groundWithWall(), NavBakeSettings{});
+    ASSERT_TRUE(baked.ok()) << baked.error();
+    const auto& mesh = *baked;
     const std::vector<uint8_t> bytes = mesh->toBytes();
-    std::string error;
-    auto again = NavMesh::fromBytes(bytes, &error);
-    ASSERT_TRUE(again) << error;
+    auto read = NavMesh::fromBytes(bytes);
+    ASSERT_TRUE(read.ok()) << read.error();
+    const auto& again = *read;
     EXPECT_EQ(again->polygonCount(), mesh->polygonCount());
     EXPECT_NEAR(again->findPath({-10, 0, -10}, {-10, 0, 10}).length(),
                 mesh->findPath({-10, 0, -10}, {-10, 0, 10}).length(), 1e-3f);
@@ -93,9 +93,9 @@ TEST(NavMesh, SavedBytesLoadBackAndDamagedOnesAreRefused) {
     std::vector<uint8_t> badMagic = bytes;
     badMagic[0] = 'X';
     for (const auto& bad : {cut, badMagic, std::vector<uint8_t>{}}) {
-        error.clear();
-        EXPECT_FALSE(NavMesh::fromBytes(bad, &error));
-        EXPECT_FALSE(error.empty());
+        auto refused = NavMesh::fromBytes(bad);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_FALSE(refused.error().empty());
     }
 }
 
@@ -239,9 +239,9 @@ TEST_F(NavAgentTest, AMeshColliderWoundEitherWayBakesTheSameGround) {
 TEST_F(NavAgentTest, ABakedFileIsReadAndASceneWithoutNavigationDrivesStraight) {
     const std::string dir = ::testing::TempDir();
     auto baked = NavMesh::bake(groundWithWall(), NavBakeSettings{});
-    ASSERT_TRUE(baked);
+    ASSERT_TRUE(baked.ok()) << baked.error();
     {
-        const std::vector<uint8_t> bytes = baked->toBytes();
+        const std::vector<uint8_t> bytes = (*baked)->toBytes();
         std::ofstream(dir + "/walled.navmesh", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         std::ofstream(dir + "/walled.json") << R"({"navigation": {"file": "walled.navmesh"}, "objects": [
