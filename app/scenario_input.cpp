@@ -69,6 +69,15 @@ void axis(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     if (v) ctx.engine().input().setAxis(a[0], static_cast<float>(*v));
 }
 
+/// expect axis NAME F [TOL]: what the vehicle kits read from the axis now.
+void expectAxis(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
+    auto want = ctx.number(line, a[1]);
+    auto tol = want ? optionalTolerance(ctx, line, a, 2, 1e-4) : std::nullopt;
+    if (!tol) return;
+    const double v = ctx.engine().input().getAxis(a[0]);
+    ctx.check(line, jsonNear(*want, v, *tol), "axis " + a[0] + " " + jsonText(*want), jsonText(v));
+}
+
 int phaseOf(ScenarioContext& ctx, const SourceLine& line, const std::string& s) {
     if (s == "enter") return 0;
     if (s == "stay") return 1;
@@ -107,6 +116,7 @@ void registerInputScenarioCommands(ScenarioCommands& commands) {
         {"key down", 1, 1, "key down KEY", "hold a key from the next frame on", keyDown},
         {"key up", 1, 1, "key up KEY", "release a held key", keyUp},
         {"axis", 2, 2, "axis NAME VALUE", "set an analogue axis (-1..1)", axis},
+        {"expect axis", 2, 3, "expect axis NAME F [TOL]", "an analogue axis's value now", expectAxis},
         {"trigger", 3, 3, "trigger enter|stay|exit PATH_A PATH_B", "trigger callbacks between two objects",
          contactEvent(true)},
         {"collide", 3, 3, "collide enter|stay|exit PATH_A PATH_B", "collision callbacks between two objects",
