@@ -98,8 +98,8 @@ std::string notificationFile(const uint8_t* data, size_t size) {
     const notify::RepeatingNotification n{77, 60, 3600, "Ride", "Come back", {255, 68, 68, 255}, true, false, true,
                                           "icon"};
     std::string aside;
-    if (std::string err = notify::LocalNotifications::schedule(file, n, &aside); !err.empty())
-        return "scheduling failed in a writable folder: " + err;
+    if (auto scheduled = notify::LocalNotifications::schedule(file, n, &aside); !scheduled)
+        return "scheduling failed in a writable folder: " + scheduled.error();
     if (!readError.empty() && aside.empty()) return "an unreadable file (" + readError + ") was not moved aside";
     std::string again;
     const auto after = notify::LocalNotifications::read(file, &again);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <vector>
 
 namespace engine {
@@ -61,13 +60,14 @@ public:
         std::string what = ex.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 23: syntax error ..."
         auto pos = what.find(": ");
-        error_ = lineColumn(text_, position == 0 ? 0 : position - 1) + ": not valid JSON (" +
-                 (pos == std::string::npos ? what : what.substr(pos + 2)) + ")";
+        status_ = engine::fail(lineColumn(text_, position == 0 ? 0 : position - 1) + ": not valid JSON (" +
+                               (pos == std::string::npos ? what : what.substr(pos + 2)) + ")");
         return false;
     }
 
     Json& result() { return root_; }
-    const std::optional<std::string>& error() const { return error_; }
+    /// Fails with the first problem met.
+    const Status& status() const { return status_; }
 
 private:
     struct Frame {
@@ -124,7 +124,7 @@ private:
     }
 
     bool fail(const std::string& where, const std::string& problem) {
-        error_ = where + ": " + problem;
+        status_ = engine::fail(where + ": " + problem);
         return false;
     }
 
@@ -132,7 +132,7 @@ private:
     const JsonLimits& limits_;
     Json root_;
     std::vector<Frame> stack_;
-    std::optional<std::string> error_;
+    Status status_;
 };
 
 }  // namespace
@@ -149,7 +149,8 @@ Result<Json> parseJsonDocument(std::string_view text, const std::string& label, 
         // The parser reports through the builder; anything it still throws is named, not let through.
         return fail(label + ": not valid JSON (" + e.what() + ")");
     }
-    if (!ok || builder.error()) return fail(label + ": " + builder.error().value_or("not valid JSON"));
+    if (!ok || !builder.status())
+        return fail(label + ": " + (builder.status() ? std::string("not valid JSON") : builder.status().error()));
     return std::move(builder.result());
 }
 

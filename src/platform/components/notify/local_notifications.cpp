@@ -108,20 +108,22 @@ std::vector<RepeatingNotification> LocalNotifications::read(const std::string& f
     return out;
 }
 
-std::string LocalNotifications::schedule(const std::string& file, const RepeatingNotification& n, std::string* setAside) {
+engine::Status LocalNotifications::schedule(const std::string& file, const RepeatingNotification& n,
+                                          std::string* setAside) {
     std::string readError;
     std::vector<RepeatingNotification> all = read(file, &readError);
     if (!readError.empty()) {
         std::error_code ec;
         // A folder (or a device) of that name is the player's, not a damaged file of ours: leave it be.
-        if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) return readError;
+        if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+            return engine::fail(readError);
         // Not ours or damaged: keep it for the player to look at rather than write over it, and never
         // over an earlier copy (numbered as the saved data's copies are).
         std::string aside = file + ".unreadable";
         for (int copy = 2; std::filesystem::exists(aside, ec) || std::filesystem::is_symlink(aside, ec); ++copy)
             aside = file + ".unreadable-" + std::to_string(copy);
         std::filesystem::rename(file, aside, ec);
-        if (ec) return readError + "; cannot move it aside";
+        if (ec) return engine::fail(readError + "; cannot move it aside");
         if (setAside) *setAside = aside;  // the entries that did read are carried over
     }
     std::erase_if(all, [&](const RepeatingNotification& o) { return o.id == n.id; });
@@ -133,18 +135,18 @@ std::string LocalNotifications::schedule(const std::string& file, const Repeatin
     std::string tmp = file + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        if (!out) return "cannot write " + tmp;
+        if (!out) return engine::fail("cannot write " + tmp);
         out << doc.dump(2) << '\n';
         out.flush();
-        if (!out) return "cannot write " + tmp;
+        if (!out) return engine::fail("cannot write " + tmp);
     }
     std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
         std::filesystem::remove(tmp, ec);
-        return "cannot replace " + file;
+        return engine::fail("cannot replace " + file);
     }
-    return "";
+    return {};
 }
 
 void LocalNotifications::sendRepeatingNotification(engine::Engine& engine, int id, int delaySeconds, int timeoutSeconds,
@@ -156,8 +158,8 @@ void LocalNotifications::sendRepeatingNotification(engine::Engine& engine, int i
     std::string where = file.empty() ? "not kept: the saved data is in memory only" : "kept in " + file;
     if (!file.empty()) {
         std::string aside;
-        if (std::string err = schedule(file, n, &aside); !err.empty()) {
-            engine.log().warning("Notification " + std::to_string(id) + " not kept: " + err);
+        if (auto scheduled = schedule(file, n, &aside); !scheduled) {
+            engine.log().warning("Notification " + std::to_string(id) + " not kept: " + scheduled.error());
             where = "not kept";
         } else if (!aside.empty()) {
             engine.log().warning("Notification file " + file + " could not be read; moved to " + aside);

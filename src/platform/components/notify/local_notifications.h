@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/result.h"
+
 namespace engine {
 class Engine;
 class PreferenceStore;
@@ -52,10 +54,10 @@ public:
     /// Adds `n` to `file` (replacing the same id) and writes it whole through a temporary file, so a
     /// reader never sees half a file. A file that cannot be read as ours is renamed to
     /// "<file>.unreadable" first, or "<file>.unreadable-2", -3, ... when that is taken (its new name in
-    /// `setAside`); a folder of that name is left alone and nothing is written. Returns an error text,
-    /// or empty.
-    static std::string schedule(const std::string& file, const RepeatingNotification& n,
-                                std::string* setAside = nullptr);
+    /// `setAside`); a folder of that name is left alone and nothing is written, and the schedule fails
+    /// with the reason.
+    [[nodiscard]] static engine::Status schedule(const std::string& file, const RepeatingNotification& n,
+                                                 std::string* setAside = nullptr);
 };
 
 }  // namespace notify

@@ -44,9 +44,9 @@ TEST(LocalNotifications, KeepsOneNotificationPerIdInAFileThatReadsBack) {
     TempDir dir;
     const std::string file = dir.file("notifications.json");
     EXPECT_TRUE(LocalNotifications::read(file).empty());
-    ASSERT_EQ(LocalNotifications::schedule(file, reminder(1, "first")), "");
-    ASSERT_EQ(LocalNotifications::schedule(file, reminder(2, "other")), "");
-    ASSERT_EQ(LocalNotifications::schedule(file, reminder(1, "again")), "");
+    ASSERT_TRUE(LocalNotifications::schedule(file, reminder(1, "first")).ok());
+    ASSERT_TRUE(LocalNotifications::schedule(file, reminder(2, "other")).ok());
+    ASSERT_TRUE(LocalNotifications::schedule(file, reminder(1, "again")).ok());
     auto all = LocalNotifications::read(file);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], reminder(2, "other"));
@@ -62,7 +62,7 @@ TEST(LocalNotifications, AnUnreadableFileIsMovedAsideNotWrittenOver) {
     EXPECT_TRUE(LocalNotifications::read(file, &error).empty());
     EXPECT_NE(error, "");
     std::string aside;
-    ASSERT_EQ(LocalNotifications::schedule(file, reminder(1, "t"), &aside), "");
+    ASSERT_TRUE(LocalNotifications::schedule(file, reminder(1, "t"), &aside).ok());
     EXPECT_EQ(aside, file + ".unreadable");
     std::ifstream kept(aside);
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
@@ -77,7 +77,7 @@ TEST(LocalNotifications, EachUnreadableFileKeepsItsOwnNumberedCopy) {
     for (const char* text : {"first damaged file", "second damaged file", "third damaged file"}) {
         std::ofstream(file) << text;
         std::string aside;
-        ASSERT_EQ(LocalNotifications::schedule(file, reminder(1, "t"), &aside), "");
+        ASSERT_TRUE(LocalNotifications::schedule(file, reminder(1, "t"), &aside).ok());
         asides.push_back(aside);
     }
     EXPECT_EQ(asides, (std::vector<std::string>{file + ".unreadable", file + ".unreadable-2", file + ".unreadable-3"}));
