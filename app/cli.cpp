@@ -248,14 +248,14 @@ int runScene(const RunArgs& a, const std::string& content) {
 
 // ---------------------------------------------------------------- scenario
 
-int runScenarios(const std::vector<std::string>& files, const std::string& content, bool inWindow) {
+int runScenarios(const std::vector<std::string>& files, const std::string& content, bool inWindow, bool lowQuality) {
     SessionOptions base;
     base.contentDir = content;
     // With a window every launch of every file draws in the same hidden window.
     static WindowFront front;
     static bool frontFailed = false;
     if (inWindow)
-        GameSession::addSetupHook([](GameSession& session) {
+        GameSession::addSetupHook([lowQuality](GameSession& session) {
             if (frontFailed) return;
             WindowFrontOptions options;
             // The reference screen, so clicks by coordinates land as they do headless.
@@ -263,6 +263,7 @@ int runScenarios(const std::vector<std::string>& files, const std::string& conte
             options.height = 1080;
             options.hidden = true;
             options.vsync = false;
+            options.lowQuality = lowQuality;
             if (std::string missing = front.open(session, options); !missing.empty()) {
                 std::cerr << "kickstand: " << missing << "; running the scenarios headless\n";
                 frontFailed = true;
@@ -451,6 +452,9 @@ int runCli(int argc, char** argv) {
     bool scenarioWindow = false;
     scenario->add_flag("--window", scenarioWindow, "Draw every frame in a hidden window: clicks, drawing and "
                                                    "screenshots as a player would see them");
+    bool scenarioLowQuality = false;
+    scenario->add_flag("--low-quality", scenarioLowQuality, "With --window: draw at the low quality setting (the world at "
+                                                             "half resolution, no shadows)");
 
     std::vector<std::string> validatePaths;
     auto* validate = app.add_subcommand("validate", "Check scene files: each FILE, and every *.json but build.json "
@@ -495,7 +499,7 @@ int runCli(int argc, char** argv) {
     if (playArgs.window && playArgs.headless) return usageError("play: --window and --headless exclude each other");
     if (*play) return ::play(playArgs, content);
     if (*run) return runScene(runArgs, content);
-    if (*scenario) return runScenarios(scenarioFiles, content, scenarioWindow);
+    if (*scenario) return runScenarios(scenarioFiles, content, scenarioWindow, scenarioLowQuality);
     if (*validate) {
         if (validatePaths.empty()) validatePaths.push_back((std::filesystem::path(content) / "scenes").string());
         return SceneValidator::validate(validatePaths, std::cout).errors == 0 ? 0 : 1;
