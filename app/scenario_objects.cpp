@@ -248,7 +248,7 @@ ScenarioHandler setPosition(bool local) {
         engine::GameObject* go = ctx.object(line, a[0]);
         if (!go) return;
         if (local)
-            go->transform().localPosition = *p;
+            go->transform().setLocalPosition(*p);
         else
             go->transform().setPosition(*p);
     };

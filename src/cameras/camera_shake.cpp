@@ -64,7 +64,7 @@ void CameraShake::Update() {
 
 void CameraShake::scoreDeductionoff() {
     if (engine::GameObject* msg = scoreDeduction.get()) {
-        if (messageHome_) msg->transform().localPosition = messageStart_;
+        if (messageHome_) msg->transform().setLocalPosition(messageStart_);
         msg->setActive(false);
     }
     messageHome_ = false;

@@ -38,7 +38,7 @@ void FollowScript::followObject(engine::Transform* toFollow, bool isTrailer) {
         log().info("Error");
         return;
     }
-    transform().localScale = scale;
+    transform().setLocalScale(scale);
 }
 
 void FollowScript::Update() {

@@ -189,7 +189,11 @@ void BackupGameControllerScript::LevelClear() {
     const int s = sceneIndex();
     if (s > kLastLevelWithNext) {
         SET_ACTIVE_OPTIONAL(nextLevelButton, false);
-        if (engine::GameObject* replay = sameLevelButton.get()) replay->transform().localPosition.x = posx;
+        if (engine::GameObject* replay = sameLevelButton.get()) {
+            engine::Vector3 at = replay->transform().localPosition;
+            at.x = posx;
+            replay->transform().setLocalPosition(at);
+        }
     }
     const int mode = prefs().getInt(keys::kMode);
     const char* progress = mode == keys::kModeAmateur ? keys::kLevelsClearedAmature

@@ -14,7 +14,7 @@ void ObjectiveProjectorScript::changeSize() { up = !up; }
 
 void ObjectiveProjectorScript::FixedUpdate() {
     counter += up ? 2.0f : -2.0f;
-    transform().localScale = {counter, 0.01f, counter};
+    transform().setLocalScale({counter, 0.01f, counter});
 }
 
 KICKSTAND_COMPONENT(ObjectiveProjectorScript) {

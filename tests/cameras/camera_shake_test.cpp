@@ -13,7 +13,7 @@ protected:
         camera = e.createObject("Camera");
         camera->transform().setPosition({1, 2, 3});
         message = e.createObject("Deduction");
-        message->transform().localPosition = {0, -40, 0};
+        message->transform().setLocalPosition({0, -40, 0});
         message->setActive(false);
         shake = camera->addComponent<CameraShake>();
         shake->scoreDeduction = message;

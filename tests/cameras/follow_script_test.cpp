@@ -47,7 +47,7 @@ TEST_P(FollowScriptOutsideTable, LogsErrorKeepsTheSizeAndStillFollows) {
     vehicle->transform().setPosition({4, 0, 9});
     vehicle->transform().setEulerAngles({0, 30, 0});
     auto* shadow = e.createObject("Shadow")->addComponent<FollowScript>();
-    shadow->transform().localScale = {2, 2, 2};
+    shadow->transform().setLocalScale({2, 2, 2});
     shadow->followObject(&vehicle->transform(), false);
     EXPECT_EQ(e.log().countExact("Error"), 1);
     EXPECT_EQ(shadow->transform().localScale, (engine::Vector3{2, 2, 2}));

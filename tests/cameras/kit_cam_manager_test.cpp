@@ -22,11 +22,11 @@ protected:
         config = vehicle->addComponent<CarCameraConfig>();
         cockpit = e.createObject("Cockpit");
         cockpit->transform().setParent(&vehicle->transform(), false);
-        cockpit->transform().localPosition = {-0.4f, 1.2f, 0.3f};
+        cockpit->transform().setLocalPosition({-0.4f, 1.2f, 0.3f});
         cockpit->addComponent<KitCockpit_Camera>();
         wheel = e.createObject("WheelView");
         wheel->transform().setParent(&vehicle->transform(), false);
-        wheel->transform().localPosition = {1.2f, 0.4f, 1.5f};
+        wheel->transform().setLocalPosition({1.2f, 0.4f, 1.5f});
         wheel->addComponent<KitWheel_Camera>();
         dashboard = e.createObject("Dashboard");
         dashboard->setActive(false);
@@ -106,7 +106,7 @@ TEST_F(KitCamManagerTest, DashboardAndWheelViewsTakeTheMarkersPoses) {
     EXPECT_TRUE(manager->IsInvoking("dashboardCamera"));
 
     // The repeated placement puts the rig back while the dashboard view is on.
-    rig->transform().localPosition = {0, 9, 0};
+    rig->transform().setLocalPosition({0, 9, 0});
     e.frame(0.01f);
     EXPECT_NEAR(engine::Vector3::distance(rig->transform().localPosition, {-0.4f, 1.2f, 0.3f}), 0, 1e-4f);
 

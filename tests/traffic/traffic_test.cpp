@@ -196,7 +196,7 @@ TEST_F(TrafficTest, ChaserFollowsItsTargetEveryFrame) {
 TEST_F(TrafficTest, RoadScanLogsPlayerForRiderAndTrafficLayersFromThreeSecondsOn) {
     auto wall = [&](const std::string& name, float z, int layer) {
         engine::GameObject* g = eng.createObject(name);
-        g->layer = layer;
+        g->setLayer(layer);
         g->transform().setPosition({0, 0, z});
         auto* box = g->addComponent<engine::BoxCollider>();
         box->size = {4, 4, 1};

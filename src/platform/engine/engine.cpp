@@ -136,10 +136,10 @@ namespace {
 std::shared_ptr<GameObject> cloneTree(const GameObject& src, RemapTable& table, Log& log) {
     auto dst = std::make_shared<GameObject>(src.name);
     dst->tag = src.tag;
-    dst->layer = src.layer;
-    dst->transform().localPosition = src.transform().localPosition;
-    dst->transform().localRotation = src.transform().localRotation;
-    dst->transform().localScale = src.transform().localScale;
+    dst->setLayer(src.layer);
+    dst->transform().setLocalPosition(src.transform().localPosition);
+    dst->transform().setLocalRotation(src.transform().localRotation);
+    dst->transform().setLocalScale(src.transform().localScale);
     if (!src.activeSelf()) dst->setActive(false);
     table.objects[&src] = dst.get();
     for (auto& c : src.components()) {
@@ -184,8 +184,8 @@ GameObject* Engine::instantiateUnder(const GameObject* source, const Vector3& po
             for (auto& f : info->fields) f.remap(*to, table);
     root->name = source->name + "(Clone)";
     root->templateName_ = source->isLive() ? source->templateName_ : source->name;
-    root->transform().localPosition = position;
-    root->transform().localRotation = rotation.normalized();
+    root->transform().setLocalPosition(position);
+    root->transform().setLocalRotation(rotation.normalized());
     // Parent before waking: a copy under an inactive parent must not run Awake/OnEnable.
     if (parent) root->transform().setParent(parent, false);
     attach(root, parent ? parent->gameObject().sceneIndex_ : activeScene_);

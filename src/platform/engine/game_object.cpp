@@ -40,6 +40,7 @@ void GameObject::refreshActive(bool parentActive) {
 void GameObject::attachComponent(std::shared_ptr<Component> c) {
     c->owner_ = this;
     c->engine_ = engine_;
+    componentPhases_ |= c->phases_;
     components_.push_back(c);
     if (live_ && engine_) engine_->onComponentAttached(*c);
 }

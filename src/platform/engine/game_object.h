@@ -24,7 +24,13 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    /// The layer reads as a field; setLayer writes it (a watcher of the transform hears of the change).
+    const int& layer = layer_;
+    void setLayer(int value) {
+        if (value == layer_) return;
+        layer_ = value;
+        transform_.changed();
+    }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -62,6 +68,9 @@ public:
     /// True once the object belongs to the running world (not a template, not a file being loaded).
     bool isLive() const { return live_; }
     bool isDestroyed() const { return destroyed_; }
+    /// The kPhase bits of the components it has had (one removed may leave its bits): a cheap first
+    /// look before walking the components for a callback.
+    uint8_t componentPhases() const { return componentPhases_; }
     /// Destroy has been asked for; it takes effect at the end of the frame.
     bool isPendingDestroy() const { return pendingDestroy_; }
     uint64_t instanceId() const { return id_; }
@@ -89,11 +98,13 @@ private:
     void refreshActive(bool parentActive);
     void attachComponent(std::shared_ptr<Component> c);
 
+    int layer_ = 0;
     Transform transform_{this};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool live_ = false;
     bool destroyed_ = false;
+    uint8_t componentPhases_ = 0;
     bool pendingDestroy_ = false;
     bool kept_ = false;  // set by dontDestroyOnLoad on the root and everything below it
     uint64_t id_ = 0;

@@ -179,9 +179,9 @@ private:
         } else if (key == "layer") {
             // Read wide: a huge number read as int would wrap into range.
             if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
-                go->layer = static_cast<int>(v.get<int64_t>());
+                go->setLayer(static_cast<int>(v.get<int64_t>()));
             } else if (v.is_string() && layers_.count(v.get<std::string>())) {
-                go->layer = layers_.at(v.get<std::string>());
+                go->setLayer(layers_.at(v.get<std::string>()));
             } else {
                 return fail(LoadFailure{p, "expected a layer number 0..31 or a known layer name"});
             }
@@ -190,16 +190,18 @@ private:
             if (auto read = FieldCodec<bool>::read(v, a, lc); !read) return fail(LoadFailure{p, read.error()});
             go->setActive(a);
         } else if (key == "position") {
-            if (auto read = FieldCodec<Vector3>::read(v, go->transform().localPosition, lc); !read)
-                return fail(LoadFailure{p, read.error()});
+            Vector3 at = go->transform().localPosition;
+            if (auto read = FieldCodec<Vector3>::read(v, at, lc); !read) return fail(LoadFailure{p, read.error()});
+            go->transform().setLocalPosition(at);
         } else if (key == "rotation") {
             Vector3 euler;
             if (auto read = FieldCodec<Vector3>::read(v, euler, lc); !read)
                 return fail(LoadFailure{p, read.error() + " (Euler angles in degrees)"});
-            go->transform().localRotation = Quaternion::euler(euler);
+            go->transform().setLocalRotation(Quaternion::euler(euler));
         } else if (key == "scale") {
-            if (auto read = FieldCodec<Vector3>::read(v, go->transform().localScale, lc); !read)
-                return fail(LoadFailure{p, read.error()});
+            Vector3 size = go->transform().localScale;
+            if (auto read = FieldCodec<Vector3>::read(v, size, lc); !read) return fail(LoadFailure{p, read.error()});
+            go->transform().setLocalScale(size);
         } else if (key == "components") {
             if (!v.is_array()) return fail(LoadFailure{p, "expected a list of components, found " + jsonTypeName(v)});
             for (size_t i = 0; i < v.size(); ++i)

@@ -7,13 +7,44 @@
 
 namespace engine {
 
+void Transform::setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    changed();
+}
+
+void Transform::setLocalRotation(const Quaternion& q) {
+    localRotation_ = q;
+    changed();
+}
+
+void Transform::setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    changed();
+}
+
+void Transform::setWatcher(Watcher* w) {
+    if (!watcher_ && w) addWatchedUp(1);
+    if (watcher_ && !w) addWatchedUp(-1);
+    watcher_ = w;
+}
+
+void Transform::addWatchedUp(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::notifyWatchers() {
+    if (watcher_) watcher_->transformChanged(*this);
+    for (Transform* c : children_)
+        if (c->watchedBelow_ > 0) c->notifyWatchers();
+}
+
 Vector3 Transform::position() const {
     if (!parent_) return localPosition;
     return parent_->transformPoint(localPosition);
 }
 
 void Transform::setPosition(const Vector3& p) {
-    localPosition = parent_ ? parent_->inverseTransformPoint(p) : p;
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -22,7 +53,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::setRotation(const Quaternion& q) {
-    localRotation = parent_ ? (Quaternion::inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    setLocalRotation(parent_ ? (Quaternion::inverse(parent_->rotation()) * q).normalized() : q.normalized());
 }
 
 Vector3 Transform::lossyScale() const {
@@ -51,7 +82,7 @@ void Transform::rotate(const Vector3& euler, bool worldSpace) {
     if (worldSpace)
         setRotation(q * rotation());
     else
-        localRotation = (localRotation * q).normalized();
+        setLocalRotation((localRotation * q).normalized());
 }
 
 void Transform::rotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -80,7 +111,11 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
         auto& owned = parent_->owner_->ownedChildren_;
         owned.erase(std::remove(owned.begin(), owned.end(), self), owned.end());
     }
+    // The watched transforms below move with this one to the new parent's count.
+    const int watched = watchedBelow_;
+    if (watched && parent_) parent_->addWatchedUp(-watched);
     parent_ = newParent;
+    if (watched && parent_) parent_->addWatchedUp(watched);
     if (parent_) {
         parent_->children_.push_back(this);
         parent_->owner_->ownedChildren_.push_back(self);
@@ -90,8 +125,9 @@ bool Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(wr);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-        localScale = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
+    changed();  // a new parent moves the world pose (or keeps it): watchers look again
     owner_->onParentChanged();
     return true;
 }

@@ -11,15 +11,30 @@ class GameObject;
 
 class Transform {
 public:
+    /// Told when a watched transform may have moved: its local pose, an ancestor's or its parent
+    /// changed, or its object's layer did (the physics world watches its static colliders this way
+    /// instead of comparing every one each step).
+    class Watcher {
+    public:
+        virtual void transformChanged(Transform& t) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
 
-    Vector3 localPosition{};
-    Quaternion localRotation{};
-    Vector3 localScale{1, 1, 1};
+    // The local pose reads as fields; it is written through the setters so that watchers hear of it.
+    const Vector3& localPosition = localPosition_;
+    const Quaternion& localRotation = localRotation_;
+    const Vector3& localScale = localScale_;
+    void setLocalPosition(const Vector3& p);
+    void setLocalRotation(const Quaternion& q);
+    void setLocalScale(const Vector3& s);
 
     /// World position, rotation and Euler angles (degrees, each in [0, 360)).
     Vector3 position() const;
@@ -29,7 +44,7 @@ public:
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(const Vector3& e) { setRotation(Quaternion::euler(e)); }
     Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
-    void setLocalEulerAngles(const Vector3& e) { localRotation = Quaternion::euler(e); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::euler(e)); }
     /// Scale in world space, ignoring rotation (product of the local scales up the chain).
     Vector3 lossyScale() const;
 
@@ -64,12 +79,27 @@ public:
     Transform* find(const std::string& path) const;
     bool isChildOf(const Transform* other) const;
 
+    /// Watches this transform (one watcher at a time; nullptr stops).
+    void setWatcher(Watcher* w);
+    Watcher* watcher() const { return watcher_; }
+    /// Tells the watchers of this transform and of every one below it that they may have moved.
+    void changed() {
+        if (watchedBelow_ > 0) notifyWatchers();
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
+    void notifyWatchers();
+    void addWatchedUp(int delta);
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+    Watcher* watcher_ = nullptr;
+    int watchedBelow_ = 0;  // transforms with a watcher in this subtree, this one included
 };
 
 }  // namespace engine

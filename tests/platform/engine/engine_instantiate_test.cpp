@@ -136,7 +136,7 @@ TEST_F(InstantiateTest, CopyingALiveObjectCopiesItsCurrentStateButNotItsLifecycl
 
 TEST_F(InstantiateTest, UnderAParentTheCopyKeepsItsLocalPoseAndJoinsTheParentsScene) {
     engine::GameObject& world = obj("World");
-    world.transform().localPosition = {100, 0, 0};
+    world.transform().setLocalPosition({100, 0, 0});
     engine::GameObject* copy = eng.instantiate(templ, &world.transform());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->transform().parent(), &world.transform());

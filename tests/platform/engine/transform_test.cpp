@@ -1,9 +1,13 @@
 // Transforms: local and world pose under rotated and scaled parents, re-parenting with and without
-// keeping the world pose, refusing loops, and the hierarchy queries.
+// keeping the world pose, refusing loops, the hierarchy queries, and the watchers told of moves.
 
 #include "platform/engine/transform.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
 
 #include "support/engine_fixture.h"
 
@@ -43,11 +47,11 @@ class WorldPoseTest : public TransformTest, public ::testing::WithParamInterface
 TEST_P(WorldPoseTest, WorldPositionComesThroughTheParentsPose) {
     const PoseCase& c = GetParam();
     Transform& p = make("P");
-    p.localPosition = c.parentPos;
+    p.setLocalPosition(c.parentPos);
     p.setLocalEulerAngles(c.parentEuler);
-    p.localScale = c.parentScale;
+    p.setLocalScale(c.parentScale);
     Transform& ch = make("C", &p);
-    ch.localPosition = c.childLocal;
+    ch.setLocalPosition(c.childLocal);
     expectNear(ch.position(), c.childWorld);
     expectNear(p.transformPoint(c.childLocal), c.childWorld);
     expectNear(p.inverseTransformPoint(c.childWorld), c.childLocal);
@@ -72,10 +76,10 @@ TEST_F(TransformTest, WorldRotationAndScaleComposeDownTheChain) {
     Transform& c = make("C", &b);
     a.setLocalEulerAngles({0, 90, 0});
     b.setLocalEulerAngles({0, 45, 0});
-    a.localScale = {2, 2, 2};
-    b.localScale = {1, 3, 1};
-    b.localPosition = {0, 0, 1};
-    c.localPosition = {0, 1, 0};
+    a.setLocalScale({2, 2, 2});
+    b.setLocalScale({1, 3, 1});
+    b.setLocalPosition({0, 0, 1});
+    c.setLocalPosition({0, 1, 0});
     EXPECT_NEAR(c.eulerAngles().y, 135.0f, 1e-3f);
     expectNear(c.lossyScale(), {2, 6, 2});
     expectNear(b.position(), {2, 0, 0});
@@ -97,11 +101,11 @@ class ReparentTest : public TransformTest, public ::testing::WithParamInterface<
 TEST_P(ReparentTest, KeepsTheWorldPoseOrTheLocalOne) {
     const ReparentCase& c = GetParam();
     Transform& np = make("NewParent");
-    np.localPosition = {10, 0, 0};
+    np.setLocalPosition({10, 0, 0});
     np.setLocalEulerAngles({0, 90, 0});
-    np.localScale = {2, 2, 2};
+    np.setLocalScale({2, 2, 2});
     Transform& ch = make("Child");
-    ch.localPosition = {10, 0, 2};
+    ch.setLocalPosition({10, 0, 2});
     ch.setLocalEulerAngles({0, 90, 0});
     ASSERT_TRUE(ch.setParent(&np, c.worldPositionStays));
     expectNear(ch.localPosition, c.local);
@@ -197,12 +201,51 @@ TEST_F(TransformTest, MovesAndTurns) {
 
 TEST_F(TransformTest, AZeroScaleDoesNotProduceNaN) {
     Transform& p = make("P");
-    p.localScale = {0, 1, 1};
+    p.setLocalScale({0, 1, 1});
     Transform& c = make("C", &p);
     c.setPosition({5, 5, 5});
     EXPECT_FALSE(std::isnan(c.localPosition.x));
     c.setParent(nullptr, true);
     EXPECT_FALSE(std::isnan(c.localScale.x));
+}
+
+/// Counts what it is told, by transform name.
+struct Told : Transform::Watcher {
+    std::map<std::string, int> times;
+    void transformChanged(Transform& t) override { ++times[t.gameObject().name]; }
+};
+
+TEST_F(TransformTest, AWatcherHearsOfEveryMoveAboveOrOnItsTransform) {
+    Transform& oldParent = make("Old");
+    Transform& newParent = make("New");
+    Transform& mid = make("Mid", &oldParent);
+    Transform& leaf = make("Leaf", &mid);
+    Told told;
+    leaf.setWatcher(&told);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int heard;  // times the leaf's watcher is told, in total, after the step
+    };
+    const Step steps[] = {
+        {"own position", [&] { leaf.setLocalPosition({1, 0, 0}); }, 1},
+        {"own rotation", [&] { leaf.setLocalEulerAngles({0, 90, 0}); }, 2},
+        {"own scale", [&] { leaf.setLocalScale({2, 2, 2}); }, 3},
+        {"world setters", [&] { leaf.setPosition({0, 1, 0}); }, 4},
+        {"grandparent moves", [&] { oldParent.translate({0, 0, 1}); }, 5},
+        {"layer", [&] { leaf.gameObject().setLayer(3); }, 6},
+        {"the same layer again", [&] { leaf.gameObject().setLayer(3); }, 6},
+        {"a new parent", [&] { mid.setParent(&newParent, false); }, 7},
+        {"the old grandparent no longer counts", [&] { oldParent.translate({0, 0, 1}); }, 7},
+        {"the new one does", [&] { newParent.setLocalScale({3, 3, 3}); }, 8},
+        {"watching stops", [&] { leaf.setWatcher(nullptr); newParent.translate({1, 0, 0}); leaf.translate({1, 0, 0}); }, 8},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(told.times["Leaf"], s.heard);
+    }
+    EXPECT_EQ(told.times.size(), 1u) << "only the watched transform is named";
 }
 
 }  // namespace

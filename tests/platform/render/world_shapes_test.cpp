@@ -49,7 +49,7 @@ protected:
         GameObject* go = e.createObject(name);
         go->transform().setPosition(pos);
         go->transform().setRotation(engine::Quaternion::euler(euler));
-        go->transform().localScale = scale;
+        go->transform().setLocalScale(scale);
         return go->addComponent<C>();
     }
     std::vector<DrawShape> shapes() { return painter.collect(e); }

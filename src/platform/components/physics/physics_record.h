@@ -9,9 +9,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -39,13 +43,71 @@ inline bool finite(const btTransform& t) {
 
 enum class Kind { Static, Body, Follower };
 
+/// The Bullet collision objects of one world, in slots of one size. Bullet walks every object several
+/// times a step; objects made one after another sit at a fixed stride that the processor reads ahead,
+/// where objects strewn among the scene's own allocations would each miss the cache.
+class ObjectPool {
+public:
+    ObjectPool() = default;
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+    ~ObjectPool() {
+        for (void* c : chunks_) ::operator delete(c, std::align_val_t(kAlign));
+    }
+    void* take() {
+        if (!free_.empty()) {
+            void* p = free_.back();
+            free_.pop_back();
+            return p;
+        }
+        if (used_ == kPerChunk) {
+            chunks_.push_back(::operator new(kSlot * kPerChunk, std::align_val_t(kAlign)));
+            used_ = 0;
+        }
+        return static_cast<std::byte*>(chunks_.back()) + kSlot * used_++;
+    }
+    void give(void* p) { free_.push_back(p); }
+
+    static constexpr size_t kAlign = 64;
+    static constexpr size_t kSlot = (std::max(sizeof(btRigidBody), sizeof(btCollisionObject)) + kAlign - 1) / kAlign * kAlign;
+
+private:
+    static constexpr size_t kPerChunk = 128;
+    std::vector<void*> chunks_;
+    std::vector<void*> free_;
+    size_t used_ = kPerChunk;
+};
+
+/// Ends a pooled object: its destructor, then its slot back to the pool.
+struct PooledDelete {
+    ObjectPool* pool = nullptr;
+    void operator()(btCollisionObject* o) const {
+        if (!o) return;
+        o->~btCollisionObject();
+        pool->give(o);
+    }
+};
+using ObjectPtr = std::unique_ptr<btCollisionObject, PooledDelete>;
+
+template <class T, class... Args>
+ObjectPtr makePooled(ObjectPool& pool, Args&&... args) {
+    static_assert(sizeof(T) <= ObjectPool::kSlot && alignof(T) <= ObjectPool::kAlign);
+    void* slot = pool.take();
+    try {
+        return ObjectPtr(new (slot) T(std::forward<Args>(args)...), PooledDelete{&pool});
+    } catch (...) {
+        pool.give(slot);
+        throw;
+    }
+}
+
 struct Record {
     Kind kind = Kind::Static;
     GameObject* object = nullptr;  // the object whose pose the record follows
     Rigidbody* body = nullptr;     // Body: the rigidbody; Follower: the body followed
     Record* bodyRecord = nullptr;  // Follower: the body's record
     std::vector<PhysicsCollider*> colliders;  // by compound child index (one for Static and Follower)
-    std::unique_ptr<btCollisionObject> object3d;
+    ObjectPtr object3d;  // from the world's pool
     std::unique_ptr<btCollisionShape> shape;  // compound (Body), or the single shape (wrapped if offset)
     std::vector<std::unique_ptr<btCollisionShape>> parts;
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
@@ -56,6 +118,7 @@ struct Record {
     uint32_t layers = 0;   // a bit for each layer its colliders are on (a body's parts may differ)
     bool shapeDirty = false;
     int staticSlot = -1;  // Static: index of its pose in the world's static array
+    bool staticMoved = false;  // Static: its transform changed since the last sync
     // Body: the object pose written after the last step (anything else is a teleport by gameplay), and
     // the body pose it came from (an unchanged pose needs no write).
     Vector3 writtenPos;
@@ -68,7 +131,7 @@ struct Record {
     float dampingFor[3] = {-1, -1, -1};  // drag, angular drag and step the damping was computed for
     std::vector<WheelCollider*> wheels;
     bool warnedMesh = false;
-    bool wasActive = false;  // Body: awake when the step began
+    bool rested = false;  // Body: asleep, its transform and both interpolation poses at the written pose
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object3d.get()); }
     PhysicsCollider* colliderAt(int index) const {

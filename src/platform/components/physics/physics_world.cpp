@@ -15,6 +15,7 @@
 #include <cstring>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/components/physics/physics_collider.h"
 #include "platform/components/physics/mesh_collider.h"
@@ -31,6 +32,7 @@ namespace {
 using physics_detail::bt;
 using physics_detail::finite;
 using physics_detail::Kind;
+using physics_detail::ObjectPtr;
 using physics_detail::ours;
 using physics_detail::Record;
 
@@ -120,17 +122,16 @@ struct WheelContact {
     btVector3 point, normal, up;
 };
 
-/// A static collider's pose as last synced: a change of the object's local pose, parent or layer moves it.
+/// A static collider's world pose, scale and layer as last synced.
 struct StaticSlot {
     Record* record = nullptr;
     const Transform* transform = nullptr;
-    Vector3 lp, ls;
-    Quaternion lr;
-    const Transform* parent = nullptr;
+    Vector3 position, scale;
+    Quaternion rotation;
     int layer = 0;
 };
 
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl : Transform::Watcher {
     explicit Impl(Engine& e) : engine(e) {}
     Engine& engine;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -139,6 +140,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
+    physics_detail::ObjectPool pool;  // before the records: it outlives their objects
 
     std::vector<std::unique_ptr<Record>> records;  // every record, in creation order
     // The records by kind, so a step touches only what may have moved: bodies in creation order (the
@@ -146,6 +148,10 @@ struct PhysicsWorld::Impl {
     std::vector<Record*> bodies;
     std::vector<Record*> followers;
     std::vector<StaticSlot> statics;
+    // Static colliders do not move by themselves: their transforms are watched, and only those that
+    // were told of a change (their own pose, an ancestor's, a new parent or layer) are looked at.
+    std::unordered_map<Transform*, std::vector<Record*>> staticsOn;
+    std::vector<Record*> movedStatics;
     std::vector<PhysicsCollider*> pendingColliders;
     std::vector<WheelCollider*> wheels;  // attached or pending, in the order they joined
     bool shapesDirty = false;  // some body's compound needs rebuilding
@@ -174,7 +180,8 @@ struct PhysicsWorld::Impl {
     void rebuildBody(Record& r);
     std::unique_ptr<btCollisionShape> makeShape(PhysicsCollider& c, const Vector3& scale, Record& r);
     void syncPoses(bool stepping);
-    bool syncStatics();
+    void syncStatics();
+    void transformChanged(Transform& t) override;
     void updateWheels(float dt);
     void writeBack();
     void collectAndDispatch();
@@ -254,6 +261,7 @@ PhysicsWorld::~PhysicsWorld() {
     Impl& m = *impl_;
     m.engine.physicsStep = nullptr;
     for (auto& r : m.records) m.world->removeCollisionObject(r->object3d.get());
+    for (auto& [t, on] : m.staticsOn) t->setWatcher(nullptr);
     m.records.clear();
 }
 
@@ -350,7 +358,8 @@ void PhysicsWorld::bodyEnabled(Rigidbody& b) {
         r.motion = std::make_unique<btDefaultMotionState>();
         info.m_motionState = r.motion.get();
     }
-    auto body = std::make_unique<btRigidBody>(info);
+    ObjectPtr made = physics_detail::makePooled<btRigidBody>(m.pool, info);
+    auto* body = static_cast<btRigidBody*>(made.get());
     const Transform& t = b.transform();
     btTransform pose(bt(t.rotation()), bt(t.position()));
     pose.setOrigin(pose * bt(b.centerOfMass));
@@ -362,7 +371,7 @@ void PhysicsWorld::bodyEnabled(Rigidbody& b) {
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
     if (kinematic) body->setActivationState(DISABLE_DEACTIVATION);
-    r.object3d = std::move(body);
+    r.object3d = std::move(made);
     r.lastGood = pose;
     r.writtenPos = t.position();
     r.writtenRot = t.rotation();
@@ -482,9 +491,12 @@ Record& PhysicsWorld::Impl::addRecord(std::unique_ptr<Record> rec) {
     if (r.kind == Kind::Body) bodies.push_back(&r);
     if (r.kind == Kind::Follower) followers.push_back(&r);
     if (r.kind == Kind::Static) {
-        const Transform& t = r.object->transform();
+        Transform& t = r.object->transform();
         r.staticSlot = static_cast<int>(statics.size());
-        statics.push_back({&r, &t, t.localPosition, t.localScale, t.localRotation, t.parent(), r.layer});
+        statics.push_back({&r, &t, t.position(), t.lossyScale(), t.rotation(), r.layer});
+        auto& on = staticsOn[&t];
+        on.push_back(&r);
+        if (on.size() == 1) t.setWatcher(this);
     }
     return r;
 }
@@ -506,6 +518,15 @@ void PhysicsWorld::Impl::removeRecord(Record* r) {
             statics[slot].record->staticSlot = static_cast<int>(slot);
         }
         statics.pop_back();
+        Transform* t = &r->object->transform();
+        if (auto it = staticsOn.find(t); it != staticsOn.end()) {
+            std::erase(it->second, r);
+            if (it->second.empty()) {
+                t->setWatcher(nullptr);
+                staticsOn.erase(it);
+            }
+        }
+        if (r->staticMoved) std::erase(movedStatics, r);
     }
     std::erase_if(records, [r](const std::unique_ptr<Record>& p) { return p.get() == r; });
 }
@@ -586,12 +607,12 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
     tagShape(r.shape.get(), r.layer, matrix);
     for (auto& owned : r.parts) tagShape(owned.get(), r.layer, matrix);
     btTransform pose(bt(t.rotation()), bt(t.position()));
-    std::unique_ptr<btCollisionObject> obj;
+    ObjectPtr obj;
     if (r.kind == Kind::Static) {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, used);
-        obj = std::make_unique<btRigidBody>(info);
+        obj = physics_detail::makePooled<btRigidBody>(pool, info);
     } else {
-        obj = std::make_unique<btCollisionObject>();
+        obj = physics_detail::makePooled<btCollisionObject>(pool);
         obj->setCollisionShape(used);
         // Where the collider sits in the body's frame (the body origin is its centre of mass).
         btTransform bodyPose = owner->object3d->getWorldTransform();
@@ -733,6 +754,7 @@ void PhysicsWorld::Impl::rebuildBody(Record& r) {
 void PhysicsWorld::Impl::applyBodySettings(Record& r) {
     btRigidBody* body = r.rigid();
     Rigidbody& rb = *r.body;
+    r.rested = false;  // a new centre of mass or kind is written back at the next step
     if (!rb.isKinematic) {
         btVector3 inertia(0, 0, 0);
         const float mass = std::max(rb.mass, 1e-6f);
@@ -742,7 +764,10 @@ void PhysicsWorld::Impl::applyBodySettings(Record& r) {
         body->setLinearFactor(btVector3(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1));
         body->setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
         body->setSleepingThresholds(rb.sleepThreshold, rb.sleepThreshold);
-        if (rb.sleepThreshold <= 0) body->setActivationState(DISABLE_DEACTIVATION);
+        if (rb.sleepThreshold <= 0)
+            body->setActivationState(DISABLE_DEACTIVATION);
+        else if (body->getActivationState() == DISABLE_DEACTIVATION)
+            body->forceActivationState(ACTIVE_TAG);  // may sleep again (Bullet keeps the state otherwise)
         int flags = body->getFlags();
         if (rb.useGravity) {
             flags &= ~BT_DISABLE_WORLD_GRAVITY;
@@ -774,15 +799,14 @@ void PhysicsWorld::Impl::applyBodySettings(Record& r) {
 
 void PhysicsWorld::Impl::syncPoses(bool stepping) {
     const float dt = engine.time().fixedDeltaTime;
-    while (syncStatics()) {
-    }
+    syncStatics();
     for (Record* rp : bodies) {
         Record& r = *rp;
         // A part on a new layer: pairs found under the old one are looked at again.
         r.layer = r.object->layer;
         uint32_t layers = 0;
         bool retagged = false;
-        auto* compound = r.colliders.empty() ? nullptr : dynamic_cast<btCompoundShape*>(r.shape.get());
+        auto* compound = !r.colliders.empty() && r.shape->isCompound() ? static_cast<btCompoundShape*>(r.shape.get()) : nullptr;
         for (size_t i = 0; i < r.colliders.size(); ++i) {
             const int layer = r.colliders[i]->gameObject().layer & 31;
             layers |= bit(layer);
@@ -860,24 +884,24 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
     }
 }
 
-bool PhysicsWorld::Impl::syncStatics() {
-    // The transforms lie all over the heap: ask for them a few slots ahead.
-    constexpr size_t kAhead = 8;
-    const size_t n = statics.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            // The object's layer sits just before its transform; the local pose and parent in it.
-            const char* ahead = reinterpret_cast<const char*>(statics[i + kAhead].transform);
-            __builtin_prefetch(ahead - 16);
-            __builtin_prefetch(ahead + 48);
+void PhysicsWorld::Impl::transformChanged(Transform& t) {
+    auto it = staticsOn.find(&t);
+    if (it == staticsOn.end()) return;
+    for (Record* r : it->second)
+        if (!r->staticMoved) {
+            r->staticMoved = true;
+            movedStatics.push_back(r);
         }
-        StaticSlot& s = statics[i];
+}
+
+void PhysicsWorld::Impl::syncStatics() {
+    while (!movedStatics.empty()) {
+        Record& r = *movedStatics.back();
+        movedStatics.pop_back();
+        r.staticMoved = false;
+        StaticSlot& s = statics[static_cast<size_t>(r.staticSlot)];
         const Transform& t = *s.transform;
         const int layer = t.gameObject().layer;
-        if (t.localPosition == s.lp && t.localRotation == s.lr && t.localScale == s.ls && t.parent() == s.parent &&
-            layer == s.layer)
-            continue;
-        Record& r = *s.record;
         if (layer != s.layer) {
             // A new layer: pairs found under the old one are looked at again.
             s.layer = r.layer = layer;
@@ -888,24 +912,25 @@ bool PhysicsWorld::Impl::syncStatics() {
             if (r.object3d->getBroadphaseHandle())
                 world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
         }
-        if (t.localScale != s.ls) {
+        if (t.lossyScale() != s.scale) {
             // A new size needs a new shape: leave and join again (the pair goes on under its id).
             PhysicsCollider* c = r.colliders.front();
             const uint64_t id = c->id_;
             removeRecord(&r);
             attach(*c);
             c->id_ = id;
-            return true;  // the array changed
+            continue;
         }
-        s.lp = t.localPosition;
-        s.lr = t.localRotation;
-        s.parent = t.parent();
-        r.object3d->setWorldTransform(btTransform(bt(t.rotation()), bt(t.position())));
+        const Vector3 position = t.position();
+        const Quaternion rotation = t.rotation();
+        if (position == s.position && rotation == s.rotation) continue;
+        s.position = position;
+        s.rotation = rotation;
+        r.object3d->setWorldTransform(btTransform(bt(rotation), bt(position)));
         world->updateSingleAabb(r.object3d.get());
         // What rested on it may have to move.
         if (r.object3d->hasContactResponse()) wakeTouching(r.object3d.get());
     }
-    return false;
 }
 
 // ---------------------------------------------------------------- step and write-back
@@ -927,6 +952,9 @@ void PhysicsWorld::Impl::writeBack() {
         Record& r = *rp;
         Rigidbody& rb = *r.body;
         btRigidBody* body = r.rigid();
+        // Asleep since a step that left nothing to write: nothing moved it (a move wakes it).
+        if (r.rested && !body->isActive() && !rb.isKinematic) continue;
+        r.rested = false;
         btTransform pose = body->getWorldTransform();
         rb.prevPosition_ = rb.lastPosition_;
         rb.prevRotation_ = rb.lastRotation_;
@@ -936,6 +964,7 @@ void PhysicsWorld::Impl::writeBack() {
                 // Unmoved (asleep or at rest): the transform already holds this pose.
                 rb.lastPosition_ = r.writtenPos;
                 rb.lastRotation_ = r.writtenRot;
+                r.rested = !body->isActive() && rb.prevPosition_ == rb.lastPosition_ && rb.prevRotation_ == rb.lastRotation_;
                 continue;
             }
             if (!finiteMotion || !finite(pose)) {
@@ -976,7 +1005,7 @@ namespace {
 
 /// Whether any component of `go` takes the events of `bits` (an object without listeners costs nothing).
 bool listens(const GameObject* go, uint8_t bits) {
-    if (!go || go->isDestroyed()) return false;
+    if (!go || go->isDestroyed() || !(go->componentPhases() & bits)) return false;
     for (const auto& c : go->components())
         if (c->overrides(bits)) return true;
     return false;

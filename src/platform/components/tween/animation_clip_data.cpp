@@ -17,8 +17,8 @@ float AnimationClipData::phaseAt(double seconds) const {
 
 void AnimationClipData::apply(Transform& t, const Vector3& basePosition, const Quaternion& baseRotation,
                               float phase) const {
-    t.localPosition = basePosition + move * phase;
-    t.localRotation = baseRotation * Quaternion::euler(turn * phase);
+    t.setLocalPosition(basePosition + move * phase);
+    t.setLocalRotation(baseRotation * Quaternion::euler(turn * phase));
 }
 
 }  // namespace engine::tween

@@ -58,19 +58,19 @@ void TweenAnimation::apply() {
     switch (animationType) {
     case kLocalMove: {
         const Vector3 end = isRelative ? startPosition_ + endValueV3 : endValueV3;
-        t.localPosition = Vector3::lerp(startPosition_, end, k);
+        t.setLocalPosition(Vector3::lerp(startPosition_, end, k));
         break;
     }
     case kLocalRotate: {
         // Euler angles swept degree by degree, so a relative 360 is a whole turn.
         const Vector3 from = startRotation_.eulerAngles();
-        t.localRotation = isRelative ? startRotation_ * Quaternion::euler(endValueV3 * k)
-                                     : Quaternion::euler(from + (endValueV3 - from) * k);
+        t.setLocalRotation(isRelative ? startRotation_ * Quaternion::euler(endValueV3 * k)
+                                      : Quaternion::euler(from + (endValueV3 - from) * k));
         break;
     }
     case kScale: {
         const Vector3 end = isRelative ? startScale_ + endValueV3 : endValueV3;
-        t.localScale = Vector3::lerp(startScale_, end, k);
+        t.setLocalScale(Vector3::lerp(startScale_, end, k));
         break;
     }
     default: break;  // an unknown type plays nothing

@@ -274,12 +274,26 @@ TEST_F(PhysicsWorldTest, ABoxAsleepOnASupportThatGoesFallsAgain) {
     const Case cases[] = {
         {"destroyed", [this](GameObject* s) { e.destroy(s); }},
         {"deactivated", [](GameObject* s) { s->setActive(false); }},
-        {"moved away", [](GameObject* s) { s->transform().localPosition.x += 10; }},
+        {"moved away", [](GameObject* s) { s->transform().translate({10, 0, 0}, true); }},
+        {"carried off by its parent",
+         [this](GameObject* s) {
+             GameObject* carrier = e.createObject("Carrier");
+             s->transform().setParent(&carrier->transform());
+             carrier->transform().setPosition({0, 0, 10});
+         }},
+        {"shrunk by its parent",
+         [this](GameObject* s) {
+             // The parent stands at the support's foot: the support shrinks down to a tenth.
+             GameObject* carrier = e.createObject("Carrier");
+             carrier->transform().setPosition(s->transform().position() - Vector3{0, 1, 0});
+             s->transform().setParent(&carrier->transform());
+             carrier->transform().setLocalScale({0.1f, 0.1f, 0.1f});
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const float x = 10.0f * static_cast<float>(n++);
+        const float x = 20.0f * static_cast<float>(n++);  // clear of the supports moved before
         GameObject* support = box("Support", {x, 1, 0}, {2, 2, 2}, false);
         GameObject* crate = box("Crate", {x, 2.5f, 0}, {1, 1, 1}, true);
         auto* rb = crate->getComponent<Rigidbody>();
@@ -289,6 +303,51 @@ TEST_F(PhysicsWorldTest, ABoxAsleepOnASupportThatGoesFallsAgain) {
         steps(60);
         EXPECT_LT(crate->transform().position().y, 1) << "it fell to the ground";
     }
+}
+
+TEST_F(PhysicsWorldTest, AZoneUnderAMovingObjectFollowsItAndHearsItsLayer) {
+    // A trigger under a parent without a body (a tweened or scripted object) goes where the parent goes.
+    GameObject* carrier = e.createObject("Carrier");
+    carrier->transform().setPosition({-10, 0, 0});
+    GameObject* zone = box("Zone", {0, 0, 0}, {2, 2, 2}, false);
+    zone->transform().setParent(&carrier->transform(), false);
+    auto* zc = zone->getComponent<BoxCollider>();
+    zc->isTrigger = true;
+    zc->refresh();
+    auto* zoneLog = zone->addComponent<EventLog>();
+    GameObject* ball = sphere("Ball", {0, 0, 0}, 0.25f, true);
+    ball->getComponent<Rigidbody>()->useGravity = false;
+    steps(5);
+    EXPECT_EQ(zoneLog->count("trigger enter:Ball"), 0);
+    carrier->transform().setPosition({0, 0, 0});
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 5, 0}, {0, -1, 0}, 10, hit, engine::kAllLayers, engine::QueryTriggers::Collide));
+    EXPECT_EQ(hit.collider->gameObject().name, "Zone") << "a ray sees it there before the next step";
+    steps(1);
+    EXPECT_EQ(zoneLog->count("trigger enter:Ball"), 1) << "the zone followed its parent";
+    // A layer that does not meet the ball's ends the pair; the zone's own layer is watched too.
+    world.setLayersCollide(0, 7, false);
+    zone->setLayer(7);
+    steps(1);
+    EXPECT_EQ(zoneLog->count("trigger exit:Ball"), 1);
+    carrier->transform().setPosition({10, 0, 0});
+    zone->setLayer(0);
+    steps(2);
+    EXPECT_EQ(zoneLog->count("trigger enter:Ball"), 1) << "back on a meeting layer, but far away";
+}
+
+TEST_F(PhysicsWorldTest, ASleepThresholdBackAboveZeroLetsTheBodySleepAgain) {
+    ground();
+    GameObject* b = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+    auto* rb = b->getComponent<Rigidbody>();
+    rb->sleepThreshold = 0;
+    rb->applySettings();
+    steps(150);
+    EXPECT_FALSE(rb->isSleeping()) << "a zero threshold never sleeps";
+    rb->sleepThreshold = 0.05f;
+    rb->applySettings();
+    steps(150);
+    EXPECT_TRUE(rb->isSleeping());
 }
 
 TEST_F(PhysicsWorldTest, EventsReachOnlyComponentsThatTakeThem) {
@@ -305,11 +364,11 @@ TEST_F(PhysicsWorldTest, EventsReachOnlyComponentsThatTakeThem) {
 
 TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThrough) {
     GameObject* g = ground();
-    g->layer = 8;
+    g->setLayer(8);
     g->getComponent<BoxCollider>()->refresh();
     world.setLayersCollide(8, 9, false);
     GameObject* ghost = sphere("Ghost", {0, 2, 0}, 0.5f, true);
-    ghost->layer = 9;
+    ghost->setLayer(9);
     ghost->getComponent<SphereCollider>()->refresh();
     GameObject* solid = sphere("Solid", {3, 2, 0}, 0.5f, true);
     steps(100);
@@ -319,21 +378,21 @@ TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThrough) {
 
 TEST_F(PhysicsWorldTest, APartOfABodyCollidesByItsOwnLayer) {
     GameObject* g = ground();
-    g->layer = 8;
+    g->setLayer(8);
     world.setLayersCollide(8, 9, false);
     // A 1 m box body with a ball part hanging 1 m below it. On the body's layer the ball carries the
     // body; moved to layer 9, which the ground lets through, it sinks in and the box comes to rest.
     GameObject* body = box("Body", {0, 3, 0}, {1, 1, 1}, true);
     GameObject* ball = e.createObject("Ball");
     ball->transform().setParent(&body->transform(), false);
-    ball->transform().localPosition = {0, -1, 0};
+    ball->transform().setLocalPosition({0, -1, 0});
     ball->addComponent<SphereCollider>()->radius = 0.25f;
     refreshAll(ball);
     body->getComponent<Rigidbody>()->freezeRotationX = body->getComponent<Rigidbody>()->freezeRotationZ = true;
     body->getComponent<Rigidbody>()->applySettings();
     steps(150);
     EXPECT_NEAR(body->transform().position().y, 1.25f, 0.05f) << "standing on the ball";
-    ball->layer = 9;
+    ball->setLayer(9);
     steps(150);
     EXPECT_NEAR(body->transform().position().y, 0.5f, 0.05f) << "the box rests on the ground, the ball does not";
     // Rays see the part by its layer too.
@@ -385,12 +444,12 @@ TEST_F(PhysicsWorldTest, ChildCollidersFormOneBodyAndEventsNameTheChildThatTouch
     auto* log = cart->addComponent<EventLog>();
     GameObject* low = e.createObject("Low");
     low->transform().setParent(&cart->transform(), false);
-    low->transform().localPosition = {0, -1, 0};
+    low->transform().setLocalPosition({0, -1, 0});
     low->addComponent<BoxCollider>()->size = {2, 0.5f, 2};
     refreshAll(low);
     GameObject* high = e.createObject("High");
     high->transform().setParent(&cart->transform(), false);
-    high->transform().localPosition = {0, 1, 0};
+    high->transform().setLocalPosition({0, 1, 0});
     high->addComponent<SphereCollider>()->radius = 0.5f;
     steps(150);
     EXPECT_EQ(world.counts().bodies, 1);
@@ -579,7 +638,7 @@ protected:
         for (Vector3 at : {Vector3{-0.8f, 0, 1.3f}, Vector3{0.8f, 0, 1.3f}, Vector3{-0.8f, 0, -1.3f}, Vector3{0.8f, 0, -1.3f}}) {
             GameObject* w = e.createObject("Wheel");
             w->transform().setParent(&cart->transform(), false);
-            w->transform().localPosition = at;
+            w->transform().setLocalPosition(at);
             auto* wc = w->addComponent<WheelCollider>();
             wc->radius = 0.35f;
             wc->suspensionDistance = 0.3f;

@@ -72,7 +72,7 @@ TEST_F(RotateBodyTest, ADestroyedBodyEndsTheTurnQuietly) {
 }
 
 TEST_F(RotateBodyTest, AnimationPlaysNamedClipsAtTheirOwnSpeed) {
-    body->transform().localPosition = {0, 2, 0};
+    body->transform().setLocalPosition({0, 2, 0});
     auto* anim = body->addComponent<tween::Animation>();
     anim->clips = {{"UpDownAnim", 1, true, true, {0, 1, 0}, {}}};
     EXPECT_FALSE(anim->Play("Missing"));
