@@ -264,8 +264,11 @@ BENCHMARK(BM_LevelStep_BareBullet)->Args({1000, 0})->Apply(levelArgs);
 
 // ---------------------------------------------------------------- triggers: cost follows the overlaps
 
-// 1000 or 4000 trigger volumes, 0, 50 or 200 of them on the crates (a listener on each).
-BENCHMARK(BM_LevelStep_OurLayer)->Args({4000, 0})->Args({1000, 50})->Args({1000, 200})->Apply(levelArgs);
+// 1000 or 4000 trigger volumes, 0, 50 or 200 of them on the crates (a listener on each); bare Bullet's
+// own cost of 4000 beside ours.
+BENCHMARK(BM_LevelStep_OurLayer)->Args({4000, 0})->Apply(levelArgs);
+BENCHMARK(BM_LevelStep_BareBullet)->Args({4000, 0})->Apply(levelArgs);
+BENCHMARK(BM_LevelStep_OurLayer)->Args({1000, 50})->Args({1000, 200})->Apply(levelArgs);
 
 // ---------------------------------------------------------------- a headless ride of level 1
 

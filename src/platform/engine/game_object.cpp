@@ -1,10 +1,19 @@
 #include "platform/engine/game_object.h"
 
+#include <atomic>
+
+#include "platform/engine/contact_listeners.h"
 #include "platform/engine/engine.h"
 
 namespace engine {
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+namespace {
+std::atomic<uint64_t> gContactListenersJoined{0};
+}  // namespace
+
+uint64_t contactListenersJoined() { return gContactListenersJoined.load(std::memory_order_relaxed); }
 
 GameObject::~GameObject() = default;
 
@@ -41,6 +50,7 @@ void GameObject::attachComponent(std::shared_ptr<Component> c) {
     c->owner_ = this;
     c->engine_ = engine_;
     componentPhases_ |= c->phases_;
+    if (c->phases_ & (kPhaseTrigger | kPhaseCollision)) gContactListenersJoined.fetch_add(1, std::memory_order_relaxed);
     components_.push_back(c);
     if (live_ && engine_) engine_->onComponentAttached(*c);
 }

@@ -22,6 +22,7 @@
 #include "platform/components/physics/physics_record.h"
 #include "platform/components/physics/rigidbody.h"
 #include "platform/components/physics/wheel_collider.h"
+#include "platform/engine/contact_listeners.h"
 #include "platform/engine/engine.h"
 
 namespace engine {
@@ -94,6 +95,8 @@ struct TouchState {
     std::weak_ptr<Component> a, b;  // the colliders (a has the lower id)
     bool trigger = false;
     bool entered = false;  // the enter was delivered (an exit is owed)
+    // contactListenersJoined() when no side of the pair was found to listen (0: not known).
+    uint64_t quietSince = 0;
 };
 
 /// A pair touching in this step, from the manifolds. Its contact points are a range of the step's pool.
@@ -167,6 +170,20 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     std::vector<TouchState> nextTouching, ended;
     std::vector<StepEvent> events;
     std::vector<WheelContact> wheelContacts;
+    // The touches of manifolds whose sides were all at rest (asleep or static) after the last step.
+    // Bullet leaves such a manifold alone while both stay at rest, so the next step takes its touches
+    // from here instead of reading the manifold again; any change of the world's make-up (a record
+    // made or gone, a shape rebuilt, a layer or the matrix changed) throws the memo away.
+    struct ManifoldMemo {
+        const btPersistentManifold* manifold;
+        const btCollisionObject *body0, *body1;
+        uint32_t first, count;  // its touches in memoTouches
+    };
+    std::vector<ManifoldMemo> memo, nextMemo;  // by manifold address
+    std::vector<Touch> memoTouches, nextMemoTouches;
+    std::vector<Collision::Contact> memoPoints, nextMemoPoints;
+    uint64_t makeup = 0;            // counts changes of the world's make-up
+    uint64_t memoMakeup = ~0ull;    // the make-up the memo was taken under
 
     // ---- helpers ----
     Record* bodyRecord(Rigidbody& b) { return static_cast<Record*>(b.slot_); }
@@ -195,6 +212,19 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     static std::pair<GameObject*, GameObject*> receiversOf(const PhysicsCollider& c);
     void applyBodySettings(Record& r);
     uint32_t bit(int layer) const { return 1u << (layer & 31); }
+    // A collision object's kind is its user index, and a body's user index 2 says whether it was awake
+    // when the Bullet step began: the manifold walk reads them without going to the record.
+    /// Whether a manifold's side was at rest through the whole step (Bullet did not touch its manifolds).
+    static bool restedThrough(const btCollisionObject* o) {
+        const int kind = o->getUserIndex();
+        return kind == static_cast<int>(Kind::Static) ||
+               (kind == static_cast<int>(Kind::Body) && o->getUserIndex2() == 0 && !o->isActive());
+    }
+    /// Whether a manifold's side is at rest after the step.
+    static bool atRestNow(const btCollisionObject* o) {
+        const int kind = o->getUserIndex();
+        return kind == static_cast<int>(Kind::Static) || (kind == static_cast<int>(Kind::Body) && !o->isActive());
+    }
 };
 
 // ---------------------------------------------------------------- world setup
@@ -286,6 +316,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    ++impl_->makeup;
     // Pairs already found are dropped so the new rule holds from the next step.
     if (!collide)
         for (auto& r : impl_->records)
@@ -299,7 +330,10 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return (impl_->matrix[a] >> b) & 1u;
 }
 
-void PhysicsWorld::resetLayerMatrix() { std::fill(std::begin(impl_->matrix), std::end(impl_->matrix), 0xFFFFFFFFu); }
+void PhysicsWorld::resetLayerMatrix() {
+    std::fill(std::begin(impl_->matrix), std::end(impl_->matrix), 0xFFFFFFFFu);
+    ++impl_->makeup;
+}
 
 int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 
@@ -367,6 +401,7 @@ void PhysicsWorld::bodyEnabled(Rigidbody& b) {
     body->setInterpolationWorldTransform(pose);
     if (r.motion) r.motion->setWorldTransform(pose);
     body->setUserPointer(&r);
+    body->setUserIndex(static_cast<int>(Kind::Body));
     int flags = body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body->setCollisionFlags(flags);
@@ -486,6 +521,7 @@ void PhysicsWorld::Impl::addToWorld(Record& r) {
 }
 
 Record& PhysicsWorld::Impl::addRecord(std::unique_ptr<Record> rec) {
+    ++makeup;
     Record& r = *rec;
     records.push_back(std::move(rec));
     if (r.kind == Kind::Body) bodies.push_back(&r);
@@ -502,6 +538,7 @@ Record& PhysicsWorld::Impl::addRecord(std::unique_ptr<Record> rec) {
 }
 
 void PhysicsWorld::Impl::removeRecord(Record* r) {
+    ++makeup;
     // What rested on a solid that leaves falls again.
     if (r->object3d->hasContactResponse()) wakeTouching(r->object3d.get());
     world->removeCollisionObject(r->object3d.get());
@@ -621,6 +658,7 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
     }
     obj->setWorldTransform(pose);
     obj->setUserPointer(&r);
+    obj->setUserIndex(static_cast<int>(r.kind));
     obj->setFriction(c.friction);
     obj->setRestitution(c.bounciness);
     int flags = obj->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
@@ -708,6 +746,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::makeShape(PhysicsCollider&
 }
 
 void PhysicsWorld::Impl::rebuildBody(Record& r) {
+    ++makeup;
     r.shapeDirty = false;
     btRigidBody* body = r.rigid();
     Rigidbody& rb = *r.body;
@@ -752,6 +791,7 @@ void PhysicsWorld::Impl::rebuildBody(Record& r) {
 }
 
 void PhysicsWorld::Impl::applyBodySettings(Record& r) {
+    ++makeup;
     btRigidBody* body = r.rigid();
     Rigidbody& rb = *r.body;
     r.rested = false;  // a new centre of mass or kind is written back at the next step
@@ -814,10 +854,12 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
                 compound->getChildShape(static_cast<int>(i))->getUserIndex() != layer) {
                 compound->getChildShape(static_cast<int>(i))->setUserIndex(layer);
                 retagged = true;
+                ++makeup;
             }
         }
         if ((layers != r.layers || retagged) && compound) {
             r.layers = layers;
+            ++makeup;
             r.rigid()->activate(true);
             if (r.object3d->getBroadphaseHandle())
                 world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
@@ -868,6 +910,7 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
         if (r.object->layer != r.layer) {
             r.layer = r.object->layer;
             r.layers = bit(r.layer);
+            ++makeup;
             tagShape(r.shape.get(), r.layer, matrix);
             for (auto& part : r.parts) tagShape(part.get(), r.layer, matrix);
             if (r.object3d->getBroadphaseHandle())
@@ -905,6 +948,7 @@ void PhysicsWorld::Impl::syncStatics() {
         if (layer != s.layer) {
             // A new layer: pairs found under the old one are looked at again.
             s.layer = r.layer = layer;
+            ++makeup;
             r.layers = bit(layer);
             tagShape(r.shape.get(), r.layer, matrix);
             for (auto& part : r.parts) tagShape(part.get(), r.layer, matrix);
@@ -926,6 +970,7 @@ void PhysicsWorld::Impl::syncStatics() {
         if (position == s.position && rotation == s.rotation) continue;
         s.position = position;
         s.rotation = rotation;
+        ++makeup;
         r.object3d->setWorldTransform(btTransform(bt(rotation), bt(position)));
         world->updateSingleAabb(r.object3d.get());
         // What rested on it may have to move.
@@ -941,6 +986,7 @@ void PhysicsWorld::step(float dt) {
     m.syncStructure();
     m.syncPoses(true);
     m.updateWheels(dt);
+    for (Record* r : m.bodies) r->object3d->setUserIndex2(r->object3d->isActive() ? 1 : 0);
     m.world->stepSimulation(dt, 0, dt);
     ++m.steps;
     m.writeBack();
@@ -1023,16 +1069,51 @@ std::pair<GameObject*, GameObject*> PhysicsWorld::Impl::receiversOf(const Physic
 void PhysicsWorld::Impl::collectTouches() {
     now.clear();
     points.clear();
+    nextMemo.clear();
+    nextMemoTouches.clear();
+    nextMemoPoints.clear();
+    const bool memoHolds = memoMakeup == makeup;
     const int n = dispatcher->getNumManifolds();
     uint32_t order = 0;
+    // Copies touches [from, now.size()) of manifold `mf` with their points into the next memo.
+    auto remember = [&](const btPersistentManifold* mf, size_t from) {
+        nextMemo.push_back({mf, mf->getBody0(), mf->getBody1(), static_cast<uint32_t>(nextMemoTouches.size()),
+                            static_cast<uint32_t>(now.size() - from)});
+        for (size_t k = from; k < now.size(); ++k) {
+            Touch t = now[k];
+            t.first = static_cast<uint32_t>(nextMemoPoints.size());
+            nextMemoPoints.insert(nextMemoPoints.end(), points.begin() + now[k].first,
+                                  points.begin() + now[k].first + now[k].count);
+            nextMemoTouches.push_back(t);
+        }
+    };
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(i);
         const int count = mf->getNumContacts();
         if (count == 0) continue;
-        Record* r0 = recordOf(mf->getBody0());
-        Record* r1 = recordOf(mf->getBody1());
-        if (!r0 || !r1) continue;
+        const btCollisionObject* o0 = mf->getBody0();
+        const btCollisionObject* o1 = mf->getBody1();
         const size_t fromHere = now.size();  // a pair's points come from one manifold, in a row
+        if (memoHolds && restedThrough(o0) && restedThrough(o1)) {
+            auto it = std::lower_bound(memo.begin(), memo.end(), mf, [](const ManifoldMemo& x, const btPersistentManifold* m) {
+                return std::less<const btPersistentManifold*>()(x.manifold, m);
+            });
+            if (it != memo.end() && it->manifold == mf && it->body0 == o0 && it->body1 == o1) {
+                for (uint32_t k = 0; k < it->count; ++k) {
+                    Touch t = memoTouches[it->first + k];
+                    const uint32_t from = t.first;
+                    t.order = order++;
+                    t.first = static_cast<uint32_t>(points.size());
+                    points.insert(points.end(), memoPoints.begin() + from, memoPoints.begin() + from + t.count);
+                    now.push_back(t);
+                }
+                remember(mf, fromHere);
+                continue;
+            }
+        }
+        Record* r0 = recordOf(o0);
+        Record* r1 = recordOf(o1);
+        if (!r0 || !r1) continue;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = mf->getContactPoint(j);
             if (pt.getDistance() > 0) continue;
@@ -1082,7 +1163,16 @@ void PhysicsWorld::Impl::collectTouches() {
             points.push_back({vec(point), vec(nrm), pt.getDistance()});
             ++t.count;
         }
+        // Both sides at rest now: Bullet leaves this manifold alone until one of them wakes.
+        if (atRestNow(o0) && atRestNow(o1)) remember(mf, fromHere);
     }
+    std::sort(nextMemo.begin(), nextMemo.end(), [](const ManifoldMemo& x, const ManifoldMemo& y) {
+        return std::less<const btPersistentManifold*>()(x.manifold, y.manifold);
+    });
+    memo.swap(nextMemo);
+    memoTouches.swap(nextMemoTouches);
+    memoPoints.swap(nextMemoPoints);
+    memoMakeup = makeup;
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
         return x.key < y.key || (x.key == y.key && x.order < y.order);
     });
@@ -1155,15 +1245,25 @@ void PhysicsWorld::Impl::collectAndDispatch() {
 void PhysicsWorld::Impl::deliverTouch(const StepEvent& ev) {
     // Enter and stay need the pair still touching: a callback before may have taken a side out of the
     // world (which ends its pairs), so a pair still listed has both colliders alive and in the world.
-    auto it = std::lower_bound(touching.begin(), touching.end(), ev.key,
-                               [](const TouchState& s, const PairKey& k) { return s.key < k; });
+    // The pair sits at its event's index unless a callback ended pairs before it.
+    auto it = touching.begin() + std::min<size_t>(ev.index, touching.size());
+    if (it == touching.end() || !(it->key == ev.key))
+        it = std::lower_bound(touching.begin(), touching.end(), ev.key,
+                              [](const TouchState& s, const PairKey& k) { return s.key < k; });
     if (it == touching.end() || !(it->key == ev.key)) return;
     it->entered = true;
+    // No listener has joined any object since this pair was found to have none.
+    const uint64_t joined = contactListenersJoined();
+    if (it->quietSince != 0 && it->quietSince == joined + 1) return;
     const Touch& t = now[ev.index];
     const uint8_t bits = t.trigger ? kPhaseTrigger : kPhaseCollision;
     const auto [a0, a1] = receiversOf(*t.a);
     const auto [b0, b1] = receiversOf(*t.b);
-    if (!listens(a0, bits) && !listens(a1, bits) && !listens(b0, bits) && !listens(b1, bits)) return;
+    if (!listens(a0, bits) && !listens(a1, bits) && !listens(b0, bits) && !listens(b1, bits)) {
+        it->quietSince = joined + 1;
+        return;
+    }
+    it->quietSince = 0;
     // Both colliders stay alive through the callbacks, whatever those do.
     std::shared_ptr<Component> keepA = it->a.lock(), keepB = it->b.lock();
     if (!keepA || !keepB) return;

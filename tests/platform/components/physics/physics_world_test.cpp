@@ -34,6 +34,8 @@ public:
     std::function<void(EventLog&)> onEnter;
     float lastImpact = 0;
     std::string lastOwnCollider;
+    size_t lastStayContacts = 0;
+    float lastStayNormalY = 0;
 
     int count(const std::string& what) const {
         auto it = counts->find(what);
@@ -48,7 +50,11 @@ public:
         lastOwnCollider = c.thisCollider ? c.thisCollider->gameObject().name : "";
         note("collision enter", *c.collider);
     }
-    void OnCollisionStay(engine::Collision& c) override { note("collision stay", *c.collider); }
+    void OnCollisionStay(engine::Collision& c) override {
+        lastStayContacts = c.contacts.size();
+        lastStayNormalY = c.normal.y;
+        note("collision stay", *c.collider);
+    }
     void OnCollisionExit(engine::Collision& c) override { note("collision exit", *c.collider); }
 
 private:
@@ -115,6 +121,19 @@ TEST_F(PhysicsWorldTest, ABoxAtRestOnTheGroundStaysPutAndSleeps) {
     EXPECT_TRUE(b->getComponent<Rigidbody>()->isSleeping());
     EXPECT_EQ(log->count("collision enter:Ground"), 1);
     EXPECT_EQ(log->count("collision exit:Ground"), 0) << "a resting contact must not flicker";
+    // Asleep, the contact goes on being reported whole: one stay a step, with its points and normal.
+    const int stays = log->count("collision stay:Ground");
+    const size_t asleepContacts = log->lastStayContacts;
+    log->lastStayContacts = 0;
+    steps(20);
+    EXPECT_EQ(log->count("collision stay:Ground"), stays + 20);
+    EXPECT_GT(asleepContacts, 0u);
+    EXPECT_EQ(log->lastStayContacts, asleepContacts) << "the same points as when it fell asleep";
+    EXPECT_NEAR(log->lastStayNormalY, 1, 1e-3f);
+    // Woken and thrown up, it leaves with one exit.
+    b->getComponent<Rigidbody>()->setVelocity({0, 8, 0});
+    steps(5);
+    EXPECT_EQ(log->count("collision exit:Ground"), 1);
 }
 
 TEST_F(PhysicsWorldTest, ADroppedSphereLandsWhenFreeFallSaysItShould) {
