@@ -21,6 +21,9 @@ void AudioOutput::openInBackground() {
     }
     opener_ = std::thread([this] {
         std::string err = open();
+        // SDL keeps its error text in storage of the calling thread; a thread SDL did not start must
+        // hand it back itself, or every background open leaks it.
+        SDL_TLSCleanup();
         std::lock_guard lock(mutex_);
         opening_ = false;
         // No device: the held mixer goes back to the game's time.
