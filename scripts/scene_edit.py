@@ -9,6 +9,7 @@ The scripts, in the order that rebuilds the committed scene files (each keeps wh
     python3 scripts/rider_visuals.py        # the riders on the bikes of parts/ and in the menu
     python3 scripts/showcase_levels.py      # parking01 and stunt01 (then showcase_visuals.py)
     python3 scripts/car_levels.py           # car01 and car02 whole, their traffic (parts/traffic.json)
+    python3 scripts/bike_levels.py          # the bike levels 6 to 20 whole, from level 1's shared blocks
 
 KICKSTAND_SCENES=DIR makes them read and write the scenes in DIR instead of content/scenes (the test
 that the scripts reproduce the committed files runs them on a copy).
@@ -18,7 +19,7 @@ import os
 
 # The content scripts in the order that rebuilds the committed files (as listed above).
 SCRIPTS = ["level01_track.py", "level01_objectives.py", "level_scenery.py", "rider_visuals.py",
-           "showcase_levels.py", "car_levels.py"]
+           "showcase_levels.py", "car_levels.py", "bike_levels.py"]
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.environ.get("KICKSTAND_SCENES") or os.path.normpath(os.path.join(HERE, "..", "content", "scenes"))
