@@ -27,6 +27,11 @@ def text(name, position, value="", active=True):
     return obj(name, position, [{"class": "Text", "text": value}], active=active)
 
 
+def heading(value, color=(1, 1, 1, 1)):
+    """A panel's title, above its time and score."""
+    return obj("Heading", (0, 300, 0), [{"class": "Text", "text": value, "color": list(color)}])
+
+
 def button(name, position, calls, active=True, extra=()):
     return obj(name, position, [{"class": "Button", "onClick": calls}, *extra], active=active)
 
@@ -144,16 +149,18 @@ def canvas(objective):
                              text("ScoreDeduction", (-700, 400, 0), "-250", active=False)]),
         obj("Controls", children=[{**c, "active": False} for c in controls]),
         panel("Dashboard", []),
-        panel("PausePanel", [text("Time", (0, 200, 0)), text("Score", (0, 120, 0)),
+        panel("PausePanel", [heading("PAUSED"), text("Time", (0, 200, 0)), text("Score", (0, 120, 0)),
                              button("Resume", (0, 0, 0), [call("pauseElements", 2)]),
                              button("Retry", (0, -120, 0), [call("pauseElements", 1)]),
                              button("Menu", (0, -240, 0), [call("pauseElements", 0)])]),
         panel("WinText", [text("Banner", (0, 0, 0), "Well parked!")]),
-        panel("LevelClearPanel", [text("Time", (0, 200, 0)), text("Score", (0, 120, 0)),
+        panel("LevelClearPanel", [heading("LEVEL CLEAR!", [1, 0.82, 0.2, 1]), text("Time", (0, 200, 0)),
+                                  text("Score", (0, 120, 0)),
                                   button("Next", (220, -200, 0), [call("levelClearMenu", 2)]),
                                   button("Replay", (0, -200, 0), [call("levelClearMenu", 1)]),
                                   button("Menu", (-220, -200, 0), [call("levelClearMenu", 0)])]),
-        panel("GameOverPanel", [text("Time", (0, 200, 0)), text("Score", (0, 120, 0)),
+        panel("GameOverPanel", [heading("LEVEL FAILED", [1, 0.38, 0.3, 1]), text("Time", (0, 200, 0)),
+                                text("Score", (0, 120, 0)),
                                 button("Retry", (120, -200, 0), [call("gameOverMenu", 1)]),
                                 button("Menu", (-120, -200, 0), [call("gameOverMenu", 0)])]),
         obj("LoadingPanel", children=[obj("LoadingBG", components=[{"class": "Image", "sprite": "loadingBackground"}],
@@ -503,22 +510,28 @@ LAYOUT = {
     "Dashboard/Speed": (1, 1, -40, -24, 280, 110, None, 80),
     "Dashboard/Gear": (1, 1, -40, -134, 280, 70, None, 52),
     "Banner": (0.5, 0.5, 0, 200, 1400, 200, None, 110),
-    "PausePanel/Time": (0.5, 0.5, 0, 330, 700, 100, None, 64),
-    "PausePanel/Score": (0.5, 0.5, 0, 240, 700, 80, None, 50),
-    "Resume": (0.5, 0.5, 0, 80, 500, 140, "RESUME", 64),
-    "PausePanel/Retry": (0.5, 0.5, 0, -90, 500, 140, "RETRY", 64),
-    "PausePanel/Menu": (0.5, 0.5, 0, -260, 500, 140, "MENU", 64),
-    "LevelClearPanel/Time": (0.5, 0.5, 0, 330, 700, 100, None, 64),
-    "LevelClearPanel/Score": (0.5, 0.5, 0, 240, 700, 80, None, 56),
-    "Next": (0.5, 0.5, 0, 80, 500, 150, "NEXT", 64),
-    "Replay": (0.5, 0.5, -290, -90, 380, 130, "REPLAY", 64),
-    "LevelClearPanel/Menu": (0.5, 0.5, 290, -90, 380, 130, "MENU", 64),
-    "GameOverPanel/Time": (0.5, 0.5, 0, 330, 700, 100, None, 64),
-    "GameOverPanel/Score": (0.5, 0.5, 0, 240, 700, 80, None, 56),
-    "GameOverPanel/Retry": (0.5, 0.5, -290, -90, 380, 130, "RETRY", 64),
-    "GameOverPanel/Menu": (0.5, 0.5, 290, -90, 380, 130, "MENU", 64),
+    # The panels start below the time and score at the top, which stay in view over them.
+    "Heading": (0.5, 0.5, 0, 290, 1100, 110, None, 90),
+    "PausePanel/Time": (0.5, 0.5, 0, 190, 700, 90, None, 64),
+    "PausePanel/Score": (0.5, 0.5, 0, 115, 700, 70, None, 50),
+    "Resume": (0.5, 0.5, 0, -10, 500, 140, "RESUME", 64),
+    "PausePanel/Retry": (0.5, 0.5, 0, -170, 500, 140, "RETRY", 64),
+    "PausePanel/Menu": (0.5, 0.5, 0, -330, 500, 140, "MENU", 64),
+    "LevelClearPanel/Time": (0.5, 0.5, 0, 190, 700, 90, None, 64),
+    "LevelClearPanel/Score": (0.5, 0.5, 0, 115, 700, 70, None, 56),
+    "Next": (0.5, 0.5, 0, -30, 500, 150, "NEXT", 64),
+    "Replay": (0.5, 0.5, -290, -200, 380, 130, "REPLAY", 64),
+    "LevelClearPanel/Menu": (0.5, 0.5, 290, -200, 380, 130, "MENU", 64),
+    "GameOverPanel/Time": (0.5, 0.5, 0, 190, 700, 90, None, 64),
+    "GameOverPanel/Score": (0.5, 0.5, 0, 115, 700, 70, None, 56),
+    "GameOverPanel/Retry": (0.5, 0.5, -290, -60, 380, 130, "RETRY", 64),
+    "GameOverPanel/Menu": (0.5, 0.5, 290, -60, 380, 130, "MENU", 64),
     "LoadingBG": (0.5, 0.5, 0, -300, 1000, 50, None, 0),
 }
+
+
+# Panels drawn over a dimmed, unpressable game: the backdrop also keeps presses off the controls behind.
+BACKDROPS = ("PausePanel", "LevelClearPanel", "GameOverPanel")
 
 
 def lay_out_canvas(cv):
@@ -543,6 +556,8 @@ def lay_out_canvas(cv):
                 o.setdefault("children", []).insert(0, {"name": "Label", "layer": 5, "components": [
                     {"class": "Text", "text": label, "fontSize": size}]})
         me = "/" + path_of(o, parent)
+        if o["name"] in BACKDROPS:
+            comps.append({"class": "Image", "sprite": "backdrop"})
         if "CarTouchControl" in classes:
             comps.append({"class": "Button", "clickOnPress": True, "onClick": [{"target": me + ":CarTouchControl", "call": "OnPress"}],
                           "onRelease": [{"target": me + ":CarTouchControl", "call": "OnRelease"}]})

@@ -111,9 +111,12 @@ def dress_menu(file):
     start, end = object_span(text, "Riders")
     riders = json.loads(text[start:end])
     old = {r["name"]: r for r in riders.get("children", [])}
-    # The riders' holder turns with the turntable (same origin, same turn), so the rider stays seated.
-    riders["position"] = [0, 0, 0]
-    riders["components"] = [{"class": "RotateVehicle"}]
+    # The riders' holder turns with the turntable (same origin, same starting turn, same turn per
+    # frame), so the rider stays seated.
+    t_start, t_end = object_span(text, "Turntable")
+    turn = json.loads(text[t_start:t_end]).get("rotation")
+    riders = {"name": riders["name"], "position": [0, 0, 0], **({"rotation": turn} if turn else {}),
+              "components": [{"class": "RotateVehicle"}]}
     riders["children"] = [rider_object(n, c, s, h, old.get(n, {}).get("active", True) is not False, PLAYER_ORIGIN)
                           for n, c, s, h in RIDERS]
     indent = start - text.rindex("\n", 0, start) - 1

@@ -20,7 +20,7 @@ void ScreenPainter::paint(engine::Engine& engine, UiBatch& batch, SpriteLooks& l
             look = !b->interactable ? ButtonLook::Disabled : b->held() ? ButtonLook::Pressed : ButtonLook::Normal;
         if (auto* img = go.getComponent<engine::Image>(); img && img->isActiveAndEnabled())
             looks.draw(batch, engine.log(), img->sprite, r.x, r.y, r.width, r.height, img->color, img->fillAmount(), look,
-                       scale);
+                       scale, go.transform().eulerAngles().z);
         else if (look != ButtonLook::None)
             // A button without a picture still shows where it is, as a faint plate.
             batch.rounded(r.x, r.y, r.width, r.height, std::min(r.height * 0.3f, 36 * scale), 3 * scale,
@@ -28,8 +28,9 @@ void ScreenPainter::paint(engine::Engine& engine, UiBatch& batch, SpriteLooks& l
                           : look == ButtonLook::Disabled ? engine::Color{0.3f, 0.3f, 0.3f, 0.25f}
                                                          : engine::Color{0.08f, 0.12f, 0.25f, 0.4f});
         if (auto* t = go.getComponent<engine::Text>(); t && t->isActiveAndEnabled() && !t->text.empty()) {
-            // A text beside an image on the same object (the cash strip) keeps clear of its icon.
-            const bool besideIcon = go.getComponent<engine::Image>() != nullptr && r.width > r.height * 2;
+            // The cash strip's text keeps clear of the coin drawn at its left end.
+            const auto* icon = go.getComponent<engine::Image>();
+            const bool besideIcon = icon && icon->sprite == "coin_strip" && r.width > r.height * 2;
             const float inset = besideIcon ? r.height : 0;
             batch.textBox(t->text, r.x + inset, r.y, r.width - inset, r.height,
                           static_cast<float>(t->fontSize) * scale, t->color);

@@ -1,6 +1,7 @@
 #include "platform/render/sprite_looks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <epoxy/gl.h>
@@ -37,6 +38,30 @@ Color applyLook(Color c, ButtonLook look) {
         }
         default: return c;
     }
+}
+
+/// The dial under the HUD's needle: engine speed in thousands, 0 at the bottom left and the end stop
+/// (5300) at the right, the way the needle turns (175 - rpm / 20 degrees), with a red zone from 4500.
+void drawTachometer(UiBatch& b, float x, float y, float w, float h, const Color& tint) {
+    const float side = std::min(w, h), r = side / 2, cx = x + w / 2, cy = y + h / 2;
+    b.disc(cx - r, cy - r, side, side, mul({0.04f, 0.06f, 0.11f, 0.82f}, tint));
+    b.disc(cx - r, cy - r, side, side, mul({0.8f, 0.82f, 0.88f, 0.95f}, tint), 0.94f);
+    const auto turnAt = [](float rpm) { return 175.0f - rpm / 20.0f; };
+    const Color white = mul({0.95f, 0.95f, 0.97f, 1}, tint), red = mul({1, 0.25f, 0.15f, 1}, tint);
+    for (int rpm = 0; rpm <= 5300; rpm += 250) {
+        const bool major = rpm % 1000 == 0, half = rpm % 500 == 0;
+        const float len = major ? r * 0.2f : half ? r * 0.13f : r * 0.08f;
+        const float thick = std::max(1.5f, major ? r * 0.05f : r * 0.028f);
+        b.spoke(cx, cy, turnAt(static_cast<float>(rpm)), r * 0.86f - len, r * 0.86f, thick, rpm >= 4500 ? red : white);
+    }
+    b.spoke(cx, cy, turnAt(5300), r * 0.6f, r * 0.86f, std::max(1.5f, r * 0.05f), red);  // the end stop
+    const float digit = r * 0.24f, ring = r * 0.48f;
+    for (int k = 0; k <= 5; ++k) {
+        const float rad = turnAt(1000.0f * static_cast<float>(k)) * 3.14159265f / 180.0f;
+        const float dx = cx - std::sin(rad) * ring, dy = cy - std::cos(rad) * ring;
+        b.textBox(std::to_string(k), dx - digit, dy - digit / 2, digit * 2, digit, digit, k >= 5 ? red : white);
+    }
+    b.textBox("x1000", cx + r * 0.12f, cy + r * 0.34f, r * 0.62f, r * 0.22f, r * 0.17f, mul({0.7f, 0.72f, 0.78f, 1}, tint));
 }
 
 }  // namespace
@@ -77,7 +102,7 @@ unsigned SpriteLooks::texture(const std::string& name, engine::Log& log) {
 }
 
 void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, float x, float y, float w, float h,
-                       const Color& color, float fill, ButtonLook look, float scale) {
+                       const Color& color, float fill, ButtonLook look, float scale, float turn) {
     if (w <= 0 || h <= 0) return;
     fill = std::clamp(fill, 0.0f, 1.0f);
     const float fw = w * fill;
@@ -95,6 +120,9 @@ void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, 
         const Color band = mul({0.03f, 0.08f, 0.2f, 0.55f}, tint);
         b.solid(x, y, fw, h * 0.16f, band);
         b.solid(x, y + h * 0.84f, fw, h * 0.16f, band);
+    } else if (sprite == "backdrop") {
+        // Behind a level's panel: the game stays in view, dimmed, so the panel reads over it.
+        b.solid(x, y, w, h, mul({0.02f, 0.03f, 0.08f, 0.62f}, tint));
     } else if (sprite == "notice_box") {
         b.rounded(x, y, fw, h, 28 * s, 4 * s, mul({0.1f, 0.13f, 0.24f, 0.95f}, tint));
     } else if (sprite == "coin_strip") {
@@ -148,7 +176,13 @@ void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, 
         b.rounded(x, y, w, h, h / 2, 0, mul({0, 0, 0, 0.4f}, {1, 1, 1, tint.a}));
         b.rounded(x, y, fw, h, h / 2, 2 * s, mul({0.3f, 0.85f, 0.35f, 1}, tint));
     } else if (sprite == "needle") {
-        b.solid(x + w * 0.45f, y, w * 0.1f, h, mul({1, 0.3f, 0.2f, 1}, tint));
+        // A pointer turning about the middle of its rectangle, straight up when unturned, with a hub.
+        const float r = std::max(w, h) / 2, cx = x + w / 2, cy = y + h / 2;
+        b.spoke(cx, cy, turn, -r * 0.16f, r * 0.8f, std::max(3.0f, r * 0.075f), mul({1, 0.32f, 0.15f, 1}, tint));
+        b.disc(cx - r * 0.13f, cy - r * 0.13f, r * 0.26f, r * 0.26f, mul({0.12f, 0.12f, 0.14f, 1}, tint));
+        b.disc(cx - r * 0.13f, cy - r * 0.13f, r * 0.26f, r * 0.26f, mul({0.85f, 0.85f, 0.9f, 1}, tint), 0.7f);
+    } else if (sprite == "tachometer") {
+        drawTachometer(b, x, y, w, h, tint);
     } else if (sprite.empty()) {
         plain({1, 1, 1, 1});
     } else if (unsigned t = texture(sprite, log)) {

@@ -31,9 +31,11 @@ public:
     /// Folder searched for NAME.png (created textures stay loaded for the renderer's life).
     void setTextureFolder(std::string folder) { folder_ = std::move(folder); }
     /// Draws `sprite` tinted by `color` into the rectangle (window pixels); `fill` 0..1 cuts it from the
-    /// left, as a bar fills. `scale` is the canvas scale, for borders and corner radii.
+    /// left, as a bar fills. `scale` is the canvas scale, for borders and corner radii. `turn` is the
+    /// object's turn about the screen's normal, degrees counter-clockwise; only looks that turn (the
+    /// dial's needle) use it.
     void draw(UiBatch& batch, engine::Log& log, const std::string& sprite, float x, float y, float w, float h,
-              const engine::Color& color, float fill, ButtonLook look, float scale);
+              const engine::Color& color, float fill, ButtonLook look, float scale, float turn = 0);
 
 private:
     unsigned texture(const std::string& name, engine::Log& log);

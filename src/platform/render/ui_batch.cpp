@@ -1,6 +1,7 @@
 #include "platform/render/ui_batch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <epoxy/gl.h>
 
@@ -127,16 +128,36 @@ void UiBatch::quad(float x, float y, float w, float h, float u0, float v0, float
                    QuadMode mode, float p0, float p1, unsigned tex) {
     if (w <= 0 || h <= 0 || c.a <= 0) return;
     if (tex == 0) tex = boundTexture_;
-    if (tex != boundTexture_) {
-        flush();
-        boundTexture_ = tex;
-    }
     const float hw = w / 2, hh = h / 2, m = static_cast<float>(mode);
     const Vertex a{x, y, u0, v0, c.r, c.g, c.b, c.a, -hw, -hh, hw, hh, p0, p1, m};
     const Vertex b{x + w, y, u1, v0, c.r, c.g, c.b, c.a, hw, -hh, hw, hh, p0, p1, m};
     const Vertex d{x, y + h, u0, v1, c.r, c.g, c.b, c.a, -hw, hh, hw, hh, p0, p1, m};
     const Vertex e{x + w, y + h, u1, v1, c.r, c.g, c.b, c.a, hw, hh, hw, hh, p0, p1, m};
+    corners(a, b, e, d, tex);
+}
+
+void UiBatch::corners(const Vertex& a, const Vertex& b, const Vertex& e, const Vertex& d, unsigned tex) {
+    if (tex != boundTexture_) {
+        flush();
+        boundTexture_ = tex;
+    }
     vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+}
+
+void UiBatch::spoke(float cx, float cy, float degrees, float from, float to, float thickness, const engine::Color& c) {
+    const float len = to - from;
+    if (len <= 0 || thickness <= 0 || c.a <= 0 || !std::isfinite(degrees)) return;
+    // Window y grows downwards, so "up" is -y and a counter-clockwise turn leans the ray to the left.
+    const float rad = degrees * 3.14159265f / 180.0f;
+    const float ux = -std::sin(rad), uy = -std::cos(rad);  // along the ray
+    const float sx = -uy, sy = ux;                          // across it
+    const float hw = thickness / 2, hh = len / 2, m = static_cast<float>(QuadMode::Rounded);
+    const float mx = cx + ux * (from + hh), my = cy + uy * (from + hh);
+    const auto at = [&](float across, float along) {
+        return Vertex{mx + sx * across + ux * along, my + sy * across + uy * along, 0, 0, c.r, c.g, c.b, c.a,
+                      across, -along, hw, hh, hw, 0, m};
+    };
+    corners(at(-hw, hh), at(hw, hh), at(hw, -hh), at(-hw, -hh), boundTexture_);
 }
 
 void UiBatch::solid(float x, float y, float w, float h, const engine::Color& c) {

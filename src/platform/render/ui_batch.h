@@ -33,6 +33,9 @@ public:
     /// whose inner radius is that fraction of the outer one.
     void disc(float x, float y, float w, float h, const engine::Color& c, float hole = 0);
     void texture(float x, float y, float w, float h, unsigned glTexture, const engine::Color& tint, float u1 = 1);
+    /// A rounded bar `thickness` wide along a ray from (cx, cy): from `from` to `to` pixels out, the ray
+    /// turned `degrees` counter-clockwise from straight up (a dial's ticks and needle).
+    void spoke(float cx, float cy, float degrees, float from, float to, float thickness, const engine::Color& c);
 
     /// One line of text with its pen at (x, baseline), `pixelSize` high; returns its advance width.
     float textLine(const std::string& utf8, float x, float baseline, float pixelSize, const engine::Color& c);
@@ -51,6 +54,8 @@ private:
     void quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, const engine::Color& c,
               QuadMode mode, float p0, float p1, unsigned tex);
     void flush();
+    /// Pushes one quad's six vertices, its corners given in window pixels (any orientation).
+    void corners(const Vertex& a, const Vertex& b, const Vertex& e, const Vertex& d, unsigned tex);
 
     GlProgram program_;
     unsigned vao_ = 0, vbo_ = 0, atlas_ = 0;
