@@ -235,6 +235,33 @@ TEST_F(RendererTest, LevelOneAtTheSpawnHasASky) {
     EXPECT_LT(bike.inside[0] + bike.inside[1], bike.pixels / 20);
 }
 
+TEST_F(RendererTest, TheTachometerNeedleTurnsOverItsDial) {
+    ASSERT_EQ(session->loadScene(1), "");
+    session->runFrames(2);
+    press("Canvas/ObjectivePanel/SkipButton");
+    session->runFrames(2);
+    press("Canvas/ControlPanel/ButtonsScheme");
+    session->runFrames(5);
+    engine::GameObject* needle = eng().findIncludingInactive("Canvas/GameplayPanel/Needle");
+    ASSERT_TRUE(needle && needle->activeInHierarchy());
+    const engine::LayoutRect dial = rectOf("Canvas/GameplayPanel/Tachometer");
+    const engine::LayoutRect lowerLeft{dial.x, dial.y + dial.height / 2, dial.width / 2, dial.height / 2};
+    const engine::LayoutRect rightHalf{dial.x + dial.width / 2, dial.y, dial.width / 2, dial.height};
+    // An idling engine leaves the needle low on the left; at the end stop (a turn of -90) it points right.
+    const FrameImage idle = frame();
+    needle->transform().setEulerAngles({0, 0, -90});
+    const FrameImage top = frame();
+    needle->setActive(false);
+    const FrameImage bare = frame();
+    const Difference atIdle = differenceOf(idle, bare, {lowerLeft, rightHalf});
+    const Difference atTop = differenceOf(top, bare, {lowerLeft, rightHalf});
+    ASSERT_GT(atIdle.pixels, 10);
+    ASSERT_GT(atTop.pixels, 10);
+    EXPECT_GT(atIdle.inside[0], atIdle.pixels * 6 / 10);
+    EXPECT_GT(atTop.inside[1], atTop.pixels * 6 / 10);
+    EXPECT_LT(atTop.inside[0], atTop.pixels / 5);
+}
+
 TEST_F(RendererTest, AMissingSpriteIsAPlainColourSaidOnce) {
     ASSERT_EQ(session->loadScene(0), "");
     auto* img = eng().findIncludingInactive("MenuCanvas/PlayPanel/Play")->getComponent<engine::Image>();
