@@ -132,6 +132,10 @@ struct Record {
     std::vector<WheelCollider*> wheels;
     bool warnedMesh = false;
     bool rested = false;  // Body: asleep, its transform and both interpolation poses at the written pose
+    // Body: its transform or a part's (pose, parent, layer) changed since the last pose sync, other
+    // than by the write-back itself. Static: the transforms watched are its own.
+    bool poseDirty = false;
+    std::vector<Transform*> watching;  // the transforms this record hears of
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object3d.get()); }
     PhysicsCollider* colliderAt(int index) const {

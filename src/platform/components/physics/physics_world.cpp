@@ -99,15 +99,26 @@ struct TouchState {
     uint64_t quietSince = 0;
 };
 
-/// A pair touching in this step, from the manifolds. Its contact points are a range of the step's pool.
+/// A pair touching in this step, from the manifolds. Its contact points are a range of a pool of points
+/// (the memo's, the step's own or the merged ones: see TouchRef).
 struct Touch {
     PairKey key;
-    uint32_t order = 0;  // first seen: the first manifold's point gives the normal and velocity
+    uint32_t order = 0;  // the manifold's place in the walk: the first manifold gives the normal and velocity
+    uint32_t entry = 0;  // in the memo: the manifold entry it belongs to
     PhysicsCollider* a = nullptr;  // lower id
     PhysicsCollider* b = nullptr;
     bool trigger = false;
     uint32_t first = 0, count = 0;  // contact points, seen from a
     btVector3 normal{0, 0, 0}, impulse{0, 0, 0}, relVel{0, 0, 0};
+};
+
+/// A touching pair of this step in key order, and where its touch lies.
+struct TouchRef {
+    enum Source : uint8_t { kMemo, kLive, kMerged };
+    PairKey key;
+    uint32_t order = 0;
+    Source source = kLive;
+    uint32_t index = 0;
 };
 
 /// An event of the step in delivery order. Enter and stay name their pair in `now`; an exit names a
@@ -152,9 +163,12 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     std::vector<Record*> followers;
     std::vector<StaticSlot> statics;
     // Static colliders do not move by themselves: their transforms are watched, and only those that
-    // were told of a change (their own pose, an ancestor's, a new parent or layer) are looked at.
-    std::unordered_map<Transform*, std::vector<Record*>> staticsOn;
+    // were told of a change (their own pose, an ancestor's, a new parent or layer) are looked at. Bodies
+    // are watched alike (their own transform and their parts'), so only those that gameplay moved or
+    // whose parts changed layer are compared; the write-back's own writes are not told.
+    std::unordered_map<Transform*, std::vector<Record*>> watchedBy;
     std::vector<Record*> movedStatics;
+    const Record* writing = nullptr;  // the body whose transform the write-back is setting
     std::vector<PhysicsCollider*> pendingColliders;
     std::vector<WheelCollider*> wheels;  // attached or pending, in the order they joined
     bool shapesDirty = false;  // some body's compound needs rebuilding
@@ -165,8 +179,10 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     bool dispatching = false;
     std::vector<TouchState> lateExits;  // pairs of colliders that left during the callbacks
     // Buffers of one step, kept to spare the allocations.
-    std::vector<Touch> now;
-    std::vector<Collision::Contact> points;
+    std::vector<TouchRef> now;  // the step's touching pairs, in key order
+    std::vector<Touch> live, merged;  // touches read from the manifolds this step; pairs from two manifolds
+    std::vector<Collision::Contact> livePoints, mergedPoints;
+    std::vector<uint32_t> liveOrder;
     std::vector<TouchState> nextTouching, ended;
     std::vector<StepEvent> events;
     std::vector<WheelContact> wheelContacts;
@@ -174,16 +190,39 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     // Bullet leaves such a manifold alone while both stay at rest, so the next step takes its touches
     // from here instead of reading the manifold again; any change of the world's make-up (a record
     // made or gone, a shape rebuilt, a layer or the matrix changed) throws the memo away.
+    // While the same manifolds stay at rest, the memo and its key order are kept as they are.
     struct ManifoldMemo {
         const btPersistentManifold* manifold;
         const btCollisionObject *body0, *body1;
         uint32_t first, count;  // its touches in memoTouches
+        uint32_t walk;          // its place in the last walk that saw it
+        uint64_t seenAt;        // the collection that last saw it
     };
-    std::vector<ManifoldMemo> memo, nextMemo;  // by manifold address
+    /// A manifold read this step whose sides are at rest now: its touches are live[from, to).
+    struct RestedManifold {
+        const btPersistentManifold* manifold;
+        const btCollisionObject *body0, *body1;
+        uint32_t from, to, walk;
+    };
+    std::vector<ManifoldMemo> memo, nextMemo;  // in walk order
+    std::vector<uint32_t> memoByAddress;       // memo entries by manifold address
     std::vector<Touch> memoTouches, nextMemoTouches;
+    std::vector<uint32_t> restOrder;           // memoTouches in key order
     std::vector<Collision::Contact> memoPoints, nextMemoPoints;
+    std::vector<RestedManifold> newRest;
     uint64_t makeup = 0;            // counts changes of the world's make-up
     uint64_t memoMakeup = ~0ull;    // the make-up the memo was taken under
+    uint64_t collectMakeup = 0;     // the make-up at this step's collection
+    uint64_t collectStamp = 0;
+    size_t memoSeen = 0;            // memo entries seen by this step's walk
+    bool memoUsed = false;          // the memo held for this step
+
+    const Touch& touchOf(const TouchRef& r) const {
+        return r.source == TouchRef::kMemo ? memoTouches[r.index] : r.source == TouchRef::kLive ? live[r.index] : merged[r.index];
+    }
+    const Collision::Contact* pointsOf(const TouchRef& r) const {
+        return r.source == TouchRef::kMemo ? memoPoints.data() : r.source == TouchRef::kLive ? livePoints.data() : mergedPoints.data();
+    }
 
     // ---- helpers ----
     Record* bodyRecord(Rigidbody& b) { return static_cast<Record*>(b.slot_); }
@@ -199,14 +238,17 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     void syncPoses(bool stepping);
     void syncStatics();
     void transformChanged(Transform& t) override;
+    void watch(Transform& t, Record& r);
+    void unwatch(Transform& t, Record& r);
     void updateWheels(float dt);
     void writeBack();
     void collectAndDispatch();
     void collectTouches();
+    void updateMemo();
     void deliverTouch(const StepEvent& ev);
     void deliverExit(const TouchState& s);
     void deliverSide(PhysicsCollider& self, PhysicsCollider& other, int phase, bool trigger, const Touch* touch,
-                     bool sideA);
+                     const Collision::Contact* touchPoints, bool sideA);
     void endPairsOf(PhysicsCollider& c);
     /// The objects a collider's events go to: its own, and the body's when it is a part of one.
     static std::pair<GameObject*, GameObject*> receiversOf(const PhysicsCollider& c);
@@ -291,7 +333,7 @@ PhysicsWorld::~PhysicsWorld() {
     Impl& m = *impl_;
     m.engine.physicsStep = nullptr;
     for (auto& r : m.records) m.world->removeCollisionObject(r->object3d.get());
-    for (auto& [t, on] : m.staticsOn) t->setWatcher(nullptr);
+    for (auto& [t, on] : m.watchedBy) t->setWatcher(nullptr);
     m.records.clear();
 }
 
@@ -371,6 +413,11 @@ void PhysicsWorld::colliderDisabled(PhysicsCollider& c) {
     if (r->kind == Kind::Body) {
         std::erase(r->colliders, &c);
         r->shapeDirty = m.shapesDirty = true;
+        Transform& t = c.transform();
+        const bool stillUsed = &t == &r->object->transform() ||
+                               std::any_of(r->colliders.begin(), r->colliders.end(),
+                                           [&t](const PhysicsCollider* o) { return &o->transform() == &t; });
+        if (!stillUsed) m.unwatch(t, *r);
     } else {
         m.removeRecord(r);
     }
@@ -530,11 +577,32 @@ Record& PhysicsWorld::Impl::addRecord(std::unique_ptr<Record> rec) {
         Transform& t = r.object->transform();
         r.staticSlot = static_cast<int>(statics.size());
         statics.push_back({&r, &t, t.position(), t.lossyScale(), t.rotation(), r.layer});
-        auto& on = staticsOn[&t];
-        on.push_back(&r);
-        if (on.size() == 1) t.setWatcher(this);
+        watch(t, r);
+    }
+    if (r.kind == Kind::Body) {
+        watch(r.object->transform(), r);
+        r.poseDirty = true;
     }
     return r;
+}
+
+void PhysicsWorld::Impl::watch(Transform& t, Record& r) {
+    auto& on = watchedBy[&t];
+    if (std::find(on.begin(), on.end(), &r) != on.end()) return;
+    on.push_back(&r);
+    r.watching.push_back(&t);
+    if (on.size() == 1) t.setWatcher(this);
+}
+
+void PhysicsWorld::Impl::unwatch(Transform& t, Record& r) {
+    std::erase(r.watching, &t);
+    auto it = watchedBy.find(&t);
+    if (it == watchedBy.end()) return;
+    std::erase(it->second, &r);
+    if (it->second.empty()) {
+        t.setWatcher(nullptr);
+        watchedBy.erase(it);
+    }
 }
 
 void PhysicsWorld::Impl::removeRecord(Record* r) {
@@ -555,16 +623,9 @@ void PhysicsWorld::Impl::removeRecord(Record* r) {
             statics[slot].record->staticSlot = static_cast<int>(slot);
         }
         statics.pop_back();
-        Transform* t = &r->object->transform();
-        if (auto it = staticsOn.find(t); it != staticsOn.end()) {
-            std::erase(it->second, r);
-            if (it->second.empty()) {
-                t->setWatcher(nullptr);
-                staticsOn.erase(it);
-            }
-        }
         if (r->staticMoved) std::erase(movedStatics, r);
     }
+    while (!r->watching.empty()) unwatch(*r->watching.back(), *r);
     std::erase_if(records, [r](const std::unique_ptr<Record>& p) { return p.get() == r; });
 }
 
@@ -614,6 +675,7 @@ void PhysicsWorld::Impl::attach(PhysicsCollider& c) {
         c.id_ = nextId++;
         owner->colliders.push_back(&c);
         owner->shapeDirty = shapesDirty = true;
+        watch(c.transform(), *owner);  // a part's new layer is heard of
         return;
     }
     auto rec = std::make_unique<Record>();
@@ -842,28 +904,6 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
     syncStatics();
     for (Record* rp : bodies) {
         Record& r = *rp;
-        // A part on a new layer: pairs found under the old one are looked at again.
-        r.layer = r.object->layer;
-        uint32_t layers = 0;
-        bool retagged = false;
-        auto* compound = !r.colliders.empty() && r.shape->isCompound() ? static_cast<btCompoundShape*>(r.shape.get()) : nullptr;
-        for (size_t i = 0; i < r.colliders.size(); ++i) {
-            const int layer = r.colliders[i]->gameObject().layer & 31;
-            layers |= bit(layer);
-            if (compound && static_cast<int>(i) < compound->getNumChildShapes() &&
-                compound->getChildShape(static_cast<int>(i))->getUserIndex() != layer) {
-                compound->getChildShape(static_cast<int>(i))->setUserIndex(layer);
-                retagged = true;
-                ++makeup;
-            }
-        }
-        if ((layers != r.layers || retagged) && compound) {
-            r.layers = layers;
-            ++makeup;
-            r.rigid()->activate(true);
-            if (r.object3d->getBroadphaseHandle())
-                world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
-        }
         Rigidbody& rb = *r.body;
         btRigidBody* body = r.rigid();
         if (stepping && !rb.isKinematic) {
@@ -873,6 +913,34 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
                 d[0] = rb.drag;
                 d[1] = rb.angularDrag;
                 d[2] = dt;
+            }
+        }
+        // Only a body whose transform or parts were changed by someone else needs a look (kinematic
+        // bodies take their targets every step).
+        if (!r.poseDirty && !rb.isKinematic) continue;
+        if (r.poseDirty) {
+            r.poseDirty = false;
+            // A part on a new layer: pairs found under the old one are looked at again.
+            r.layer = r.object->layer;
+            uint32_t layers = 0;
+            bool retagged = false;
+            auto* compound = !r.colliders.empty() && r.shape->isCompound() ? static_cast<btCompoundShape*>(r.shape.get()) : nullptr;
+            for (size_t i = 0; i < r.colliders.size(); ++i) {
+                const int layer = r.colliders[i]->gameObject().layer & 31;
+                layers |= bit(layer);
+                if (compound && static_cast<int>(i) < compound->getNumChildShapes() &&
+                    compound->getChildShape(static_cast<int>(i))->getUserIndex() != layer) {
+                    compound->getChildShape(static_cast<int>(i))->setUserIndex(layer);
+                    retagged = true;
+                    ++makeup;
+                }
+            }
+            if ((layers != r.layers || retagged) && compound) {
+                r.layers = layers;
+                ++makeup;
+                r.rigid()->activate(true);
+                if (r.object3d->getBroadphaseHandle())
+                    world->getPairCache()->cleanProxyFromPairs(r.object3d->getBroadphaseHandle(), dispatcher.get());
             }
         }
         const Transform& t = rb.transform();
@@ -928,13 +996,16 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
 }
 
 void PhysicsWorld::Impl::transformChanged(Transform& t) {
-    auto it = staticsOn.find(&t);
-    if (it == staticsOn.end()) return;
-    for (Record* r : it->second)
-        if (!r->staticMoved) {
+    auto it = watchedBy.find(&t);
+    if (it == watchedBy.end()) return;
+    for (Record* r : it->second) {
+        if (r->kind == Kind::Body) {
+            if (r != writing) r->poseDirty = true;
+        } else if (!r->staticMoved) {
             r->staticMoved = true;
             movedStatics.push_back(r);
         }
+    }
 }
 
 void PhysicsWorld::Impl::syncStatics() {
@@ -1033,8 +1104,10 @@ void PhysicsWorld::Impl::writeBack() {
         const Vector3 pos = ours(pose.getOrigin()) - rot * rb.centerOfMass;
         Transform& t = rb.transform();
         if (body->isActive() || rb.isKinematic || pos != r.writtenPos || rot != r.writtenRot) {
+            writing = &r;  // the body's own write: not a move by gameplay
             t.setPosition(pos);
             t.setRotation(rot);
+            writing = nullptr;
             // What the transform reads back (a parent's pose may round it) is what counts as unmoved.
             r.writtenPos = t.position();
             r.writtenRot = t.rotation();
@@ -1068,52 +1141,47 @@ std::pair<GameObject*, GameObject*> PhysicsWorld::Impl::receiversOf(const Physic
 
 void PhysicsWorld::Impl::collectTouches() {
     now.clear();
-    points.clear();
-    nextMemo.clear();
-    nextMemoTouches.clear();
-    nextMemoPoints.clear();
-    const bool memoHolds = memoMakeup == makeup;
+    live.clear();
+    livePoints.clear();
+    liveOrder.clear();
+    merged.clear();
+    mergedPoints.clear();
+    newRest.clear();
+    const uint64_t stamp = ++collectStamp;
+    memoUsed = memoMakeup == makeup;
+    collectMakeup = makeup;
+    memoSeen = 0;
+    size_t cursor = 0;  // the memo is in walk order: while the manifolds stay in place, the next entry is the one
     const int n = dispatcher->getNumManifolds();
-    uint32_t order = 0;
-    // Copies touches [from, now.size()) of manifold `mf` with their points into the next memo.
-    auto remember = [&](const btPersistentManifold* mf, size_t from) {
-        nextMemo.push_back({mf, mf->getBody0(), mf->getBody1(), static_cast<uint32_t>(nextMemoTouches.size()),
-                            static_cast<uint32_t>(now.size() - from)});
-        for (size_t k = from; k < now.size(); ++k) {
-            Touch t = now[k];
-            t.first = static_cast<uint32_t>(nextMemoPoints.size());
-            nextMemoPoints.insert(nextMemoPoints.end(), points.begin() + now[k].first,
-                                  points.begin() + now[k].first + now[k].count);
-            nextMemoTouches.push_back(t);
-        }
-    };
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* mf = dispatcher->getManifoldByIndexInternal(i);
         const int count = mf->getNumContacts();
         if (count == 0) continue;
         const btCollisionObject* o0 = mf->getBody0();
         const btCollisionObject* o1 = mf->getBody1();
-        const size_t fromHere = now.size();  // a pair's points come from one manifold, in a row
-        if (memoHolds && restedThrough(o0) && restedThrough(o1)) {
-            auto it = std::lower_bound(memo.begin(), memo.end(), mf, [](const ManifoldMemo& x, const btPersistentManifold* m) {
-                return std::less<const btPersistentManifold*>()(x.manifold, m);
-            });
-            if (it != memo.end() && it->manifold == mf && it->body0 == o0 && it->body1 == o1) {
-                for (uint32_t k = 0; k < it->count; ++k) {
-                    Touch t = memoTouches[it->first + k];
-                    const uint32_t from = t.first;
-                    t.order = order++;
-                    t.first = static_cast<uint32_t>(points.size());
-                    points.insert(points.end(), memoPoints.begin() + from, memoPoints.begin() + from + t.count);
-                    now.push_back(t);
-                }
-                remember(mf, fromHere);
+        if (memoUsed && restedThrough(o0) && restedThrough(o1)) {
+            ManifoldMemo* e = nullptr;
+            if (cursor < memo.size() && memo[cursor].manifold == mf) {
+                e = &memo[cursor];
+            } else {
+                auto it = std::lower_bound(memoByAddress.begin(), memoByAddress.end(), mf,
+                                           [this](uint32_t x, const btPersistentManifold* m) {
+                                               return std::less<const btPersistentManifold*>()(memo[x].manifold, m);
+                                           });
+                if (it != memoByAddress.end() && memo[*it].manifold == mf) e = &memo[*it];
+            }
+            if (e && e->body0 == o0 && e->body1 == o1 && e->seenAt != stamp) {
+                e->seenAt = stamp;
+                e->walk = static_cast<uint32_t>(i);
+                ++memoSeen;
+                cursor = static_cast<size_t>(e - memo.data()) + 1;
                 continue;
             }
         }
         Record* r0 = recordOf(o0);
         Record* r1 = recordOf(o1);
         if (!r0 || !r1) continue;
+        const size_t fromHere = live.size();  // a pair's points come from one manifold, in a row
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = mf->getContactPoint(j);
             if (pt.getDistance() > 0) continue;
@@ -1125,75 +1193,168 @@ void PhysicsWorld::Impl::collectTouches() {
             PhysicsCollider* b = swap ? c0 : c1;
             const PairKey key{a->id_, b->id_};
             size_t k = fromHere;
-            while (k < now.size() && !(now[k].key == key)) ++k;
+            while (k < live.size() && !(live[k].key == key)) ++k;
             // Normal on B points from B to A; seen from a it points from the other side (b) to a.
             const btVector3 nrm = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
             const btVector3 point = pt.getPositionWorldOnB();
-            if (k == now.size()) {
+            if (k == live.size()) {
                 Touch t;
                 t.key = key;
-                t.order = order++;
+                t.order = static_cast<uint32_t>(i);
                 t.a = a;
                 t.b = b;
                 t.trigger = a->isTrigger || b->isTrigger;
                 t.normal = nrm;
-                if (t.trigger) {
-                    now.push_back(t);  // a trigger event carries no motion
-                } else {
-                const btRigidBody* ba = btRigidBody::upcast(swap ? mf->getBody1() : mf->getBody0());
-                const btRigidBody* bb = btRigidBody::upcast(swap ? mf->getBody0() : mf->getBody1());
-                auto velAt = [&](const btRigidBody* rbody) {
-                    return rbody ? rbody->getVelocityInLocalPoint(point - rbody->getCenterOfMassPosition())
-                                 : btVector3(0, 0, 0);
-                };
-                t.relVel = velAt(bb) - velAt(ba);
-                now.push_back(t);
+                if (!t.trigger) {  // a trigger event carries no motion
+                    const btRigidBody* ba = btRigidBody::upcast(swap ? o1 : o0);
+                    const btRigidBody* bb = btRigidBody::upcast(swap ? o0 : o1);
+                    auto velAt = [&](const btRigidBody* rbody) {
+                        return rbody ? rbody->getVelocityInLocalPoint(point - rbody->getCenterOfMassPosition())
+                                     : btVector3(0, 0, 0);
+                    };
+                    t.relVel = velAt(bb) - velAt(ba);
                 }
+                live.push_back(t);
             }
-            Touch& t = now[k];
+            Touch& t = live[k];
             t.impulse += nrm * pt.getAppliedImpulse();
             // Points of a pair are kept together: a pair whose points are not the last ones moves its
             // range to the end first (a compound touching with several parts at once).
-            if (t.count > 0 && t.first + t.count != points.size()) {
-                const uint32_t start = static_cast<uint32_t>(points.size());
-                for (uint32_t q = 0; q < t.count; ++q) points.push_back(points[t.first + q]);
+            if (t.count > 0 && t.first + t.count != livePoints.size()) {
+                const uint32_t start = static_cast<uint32_t>(livePoints.size());
+                for (uint32_t q = 0; q < t.count; ++q) livePoints.push_back(livePoints[t.first + q]);
                 t.first = start;
             }
-            if (t.count == 0) t.first = static_cast<uint32_t>(points.size());
-            points.push_back({vec(point), vec(nrm), pt.getDistance()});
+            if (t.count == 0) t.first = static_cast<uint32_t>(livePoints.size());
+            livePoints.push_back({vec(point), vec(nrm), pt.getDistance()});
             ++t.count;
         }
         // Both sides at rest now: Bullet leaves this manifold alone until one of them wakes.
-        if (atRestNow(o0) && atRestNow(o1)) remember(mf, fromHere);
+        if (atRestNow(o0) && atRestNow(o1))
+            newRest.push_back({mf, o0, o1, static_cast<uint32_t>(fromHere), static_cast<uint32_t>(live.size()),
+                               static_cast<uint32_t>(i)});
     }
-    std::sort(nextMemo.begin(), nextMemo.end(), [](const ManifoldMemo& x, const ManifoldMemo& y) {
-        return std::less<const btPersistentManifold*>()(x.manifold, y.manifold);
+
+    // The step's pairs in key order: the memo's (kept sorted) merged with this step's own.
+    liveOrder.resize(live.size());
+    for (uint32_t k = 0; k < liveOrder.size(); ++k) liveOrder[k] = k;
+    std::sort(liveOrder.begin(), liveOrder.end(), [this](uint32_t x, uint32_t y) {
+        return live[x].key < live[y].key || (live[x].key == live[y].key && live[x].order < live[y].order);
     });
+    const bool allSeen = memoSeen == memo.size();
+    size_t a = 0, b = 0;
+    auto restLeft = [&] {
+        if (!memoUsed) return false;
+        while (a < restOrder.size() && !allSeen && memo[memoTouches[restOrder[a]].entry].seenAt != stamp) ++a;
+        return a < restOrder.size();
+    };
+    bool twice = false;  // some pair comes from two manifolds
+    now.reserve(restOrder.size() + live.size());
+    while (true) {
+        const bool haveRest = restLeft();
+        const bool haveLive = b < liveOrder.size();
+        if (!haveRest && !haveLive) break;
+        bool takeRest = haveRest;
+        if (haveRest && haveLive) {
+            const Touch& r = memoTouches[restOrder[a]];
+            const Touch& l = live[liveOrder[b]];
+            takeRest = r.key < l.key || (r.key == l.key && memo[r.entry].walk < l.order);
+        }
+        const uint32_t index = takeRest ? restOrder[a++] : liveOrder[b++];
+        const Touch& t = takeRest ? memoTouches[index] : live[index];
+        if (!now.empty() && now.back().key == t.key) twice = true;
+        // Field by field: a whole small struct built on the stack and copied stalls the store buffer.
+        TouchRef& ref = now.emplace_back();
+        ref.key = t.key;
+        ref.order = takeRest ? memo[t.entry].walk : t.order;
+        ref.source = takeRest ? TouchRef::kMemo : TouchRef::kLive;
+        ref.index = index;
+    }
+    if (!twice) return;
+    // The same pair from two manifolds (a compound against a compound, part by part, or a body touching
+    // through its compound and a part's own object): one touch, the first manifold's normal and
+    // velocity, every point in manifold order, the impulses summed.
+    size_t out = 0;
+    for (size_t i = 0; i < now.size();) {
+        size_t end = i + 1;
+        while (end < now.size() && now[end].key == now[i].key) ++end;
+        if (end - i > 1) {
+            std::sort(now.begin() + static_cast<std::ptrdiff_t>(i), now.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](const TouchRef& x, const TouchRef& y) { return x.order < y.order; });
+            Touch t = touchOf(now[i]);
+            t.first = static_cast<uint32_t>(mergedPoints.size());
+            t.count = 0;
+            t.impulse = btVector3(0, 0, 0);
+            for (size_t k = i; k < end; ++k) {
+                const Touch& part = touchOf(now[k]);
+                const Collision::Contact* pts = pointsOf(now[k]);
+                mergedPoints.insert(mergedPoints.end(), pts + part.first, pts + part.first + part.count);
+                t.count += part.count;
+                t.impulse += part.impulse;
+            }
+            const TouchRef first = now[i];
+            merged.push_back(t);
+            now[out++] = {first.key, first.order, TouchRef::kMerged, static_cast<uint32_t>(merged.size() - 1)};
+        } else {
+            now[out++] = now[i];
+        }
+        i = end;
+    }
+    now.resize(out);
+}
+
+void PhysicsWorld::Impl::updateMemo() {
+    if (memoUsed && memoSeen == memo.size() && newRest.empty()) return;  // the same manifolds at rest
+    nextMemo.clear();
+    nextMemoTouches.clear();
+    nextMemoPoints.clear();
+    // The entries kept and the manifolds that came to rest, in this step's walk order.
+    struct Source {
+        uint32_t walk;
+        bool kept;
+        uint32_t index;
+    };
+    std::vector<Source> sources;
+    sources.reserve(memoSeen + newRest.size());
+    if (memoUsed)
+        for (uint32_t k = 0; k < memo.size(); ++k)
+            if (memo[k].seenAt == collectStamp) sources.push_back({memo[k].walk, true, k});
+    for (uint32_t k = 0; k < newRest.size(); ++k) sources.push_back({newRest[k].walk, false, k});
+    std::sort(sources.begin(), sources.end(), [](const Source& x, const Source& y) { return x.walk < y.walk; });
+    for (const Source& s : sources) {
+        const uint32_t entry = static_cast<uint32_t>(nextMemo.size());
+        const uint32_t first = static_cast<uint32_t>(nextMemoTouches.size());
+        auto copy = [&](const Touch& t, const std::vector<Collision::Contact>& pts) {
+            Touch c = t;
+            c.entry = entry;
+            c.first = static_cast<uint32_t>(nextMemoPoints.size());
+            nextMemoPoints.insert(nextMemoPoints.end(), pts.begin() + t.first, pts.begin() + t.first + t.count);
+            nextMemoTouches.push_back(c);
+        };
+        if (s.kept) {
+            const ManifoldMemo& e = memo[s.index];
+            for (uint32_t k = 0; k < e.count; ++k) copy(memoTouches[e.first + k], memoPoints);
+            nextMemo.push_back({e.manifold, e.body0, e.body1, first, e.count, e.walk, 0});
+        } else {
+            const RestedManifold& r = newRest[s.index];
+            for (uint32_t k = r.from; k < r.to; ++k) copy(live[k], livePoints);
+            nextMemo.push_back({r.manifold, r.body0, r.body1, first, r.to - r.from, r.walk, 0});
+        }
+    }
     memo.swap(nextMemo);
     memoTouches.swap(nextMemoTouches);
     memoPoints.swap(nextMemoPoints);
-    memoMakeup = makeup;
-    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
-        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    memoByAddress.resize(memo.size());
+    for (uint32_t k = 0; k < memoByAddress.size(); ++k) memoByAddress[k] = k;
+    std::sort(memoByAddress.begin(), memoByAddress.end(), [this](uint32_t x, uint32_t y) {
+        return std::less<const btPersistentManifold*>()(memo[x].manifold, memo[y].manifold);
     });
-    // The same pair from two manifolds (a body touching through its compound and a part's own object):
-    // one touch, the first manifold's normal and velocity, every point, the impulses summed.
-    size_t out = 0;
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (out > 0 && now[out - 1].key == now[i].key) {
-            Touch& t = now[out - 1];
-            const uint32_t start = static_cast<uint32_t>(points.size());
-            for (uint32_t q = 0; q < t.count; ++q) points.push_back(points[t.first + q]);
-            for (uint32_t q = 0; q < now[i].count; ++q) points.push_back(points[now[i].first + q]);
-            t.first = start;
-            t.count += now[i].count;
-            t.impulse += now[i].impulse;
-            continue;
-        }
-        if (out != i) now[out] = now[i];
-        ++out;
-    }
-    now.resize(out);
+    restOrder.resize(memoTouches.size());
+    for (uint32_t k = 0; k < restOrder.size(); ++k) restOrder[k] = k;
+    std::sort(restOrder.begin(), restOrder.end(), [this](uint32_t x, uint32_t y) {
+        return memoTouches[x].key < memoTouches[y].key || (memoTouches[x].key == memoTouches[y].key && x < y);
+    });
+    memoMakeup = collectMakeup;
 }
 
 void PhysicsWorld::Impl::collectAndDispatch() {
@@ -1201,31 +1362,40 @@ void PhysicsWorld::Impl::collectAndDispatch() {
     // Against the pairs of the last step: new ones enter, kept ones stay, missing ones exit.
     events.clear();
     ended.clear();
-    nextTouching.clear();
-    nextTouching.reserve(now.size());
-    size_t p = 0;
-    auto exitOf = [&](TouchState& old) {
-        if (!old.entered) return;
-        events.push_back({old.key, 2, static_cast<uint32_t>(ended.size())});
-        ended.push_back(std::move(old));
-    };
-    for (size_t i = 0; i < now.size(); ++i) {
-        const Touch& t = now[i];
-        while (p < touching.size() && touching[p].key < t.key) exitOf(touching[p++]);
-        if (p < touching.size() && touching[p].key == t.key) {
-            nextTouching.push_back(std::move(touching[p++]));
-        } else {
-            TouchState st;
-            st.key = t.key;
-            st.a = t.a->weakAs<Component>();
-            st.b = t.b->weakAs<Component>();
-            st.trigger = t.trigger;
-            nextTouching.push_back(std::move(st));
+    bool same = now.size() == touching.size();
+    for (size_t i = 0; same && i < now.size(); ++i) same = now[i].key == touching[i].key;
+    if (same) {
+        // The same pairs as the last step (the usual case): each stays, or enters if its enter is owed.
+        for (size_t i = 0; i < now.size(); ++i)
+            events.push_back({now[i].key, touching[i].entered ? 1 : 0, static_cast<uint32_t>(i)});
+    } else {
+        nextTouching.clear();
+        nextTouching.reserve(now.size());
+        size_t p = 0;
+        auto exitOf = [&](TouchState& old) {
+            if (!old.entered) return;
+            events.push_back({old.key, 2, static_cast<uint32_t>(ended.size())});
+            ended.push_back(std::move(old));
+        };
+        for (size_t i = 0; i < now.size(); ++i) {
+            const PairKey key = now[i].key;
+            while (p < touching.size() && touching[p].key < key) exitOf(touching[p++]);
+            if (p < touching.size() && touching[p].key == key) {
+                nextTouching.push_back(std::move(touching[p++]));
+            } else {
+                const Touch& t = touchOf(now[i]);
+                TouchState st;
+                st.key = key;
+                st.a = t.a->weakAs<Component>();
+                st.b = t.b->weakAs<Component>();
+                st.trigger = t.trigger;
+                nextTouching.push_back(std::move(st));
+            }
+            events.push_back({key, nextTouching.back().entered ? 1 : 0, static_cast<uint32_t>(i)});
         }
-        events.push_back({t.key, nextTouching.back().entered ? 1 : 0, static_cast<uint32_t>(i)});
+        while (p < touching.size()) exitOf(touching[p++]);
+        touching.swap(nextTouching);
     }
-    while (p < touching.size()) exitOf(touching[p++]);
-    touching.swap(nextTouching);
 
     dispatching = true;
     for (const StepEvent& ev : events) {
@@ -1240,6 +1410,8 @@ void PhysicsWorld::Impl::collectAndDispatch() {
         for (const TouchState& s : late) deliverExit(s);
     }
     dispatching = false;
+    // The memo is renewed after the callbacks, which read touches from it.
+    updateMemo();
 }
 
 void PhysicsWorld::Impl::deliverTouch(const StepEvent& ev) {
@@ -1255,7 +1427,8 @@ void PhysicsWorld::Impl::deliverTouch(const StepEvent& ev) {
     // No listener has joined any object since this pair was found to have none.
     const uint64_t joined = contactListenersJoined();
     if (it->quietSince != 0 && it->quietSince == joined + 1) return;
-    const Touch& t = now[ev.index];
+    const Touch& t = touchOf(now[ev.index]);
+    const Collision::Contact* pts = pointsOf(now[ev.index]);
     const uint8_t bits = t.trigger ? kPhaseTrigger : kPhaseCollision;
     const auto [a0, a1] = receiversOf(*t.a);
     const auto [b0, b1] = receiversOf(*t.b);
@@ -1267,8 +1440,8 @@ void PhysicsWorld::Impl::deliverTouch(const StepEvent& ev) {
     // Both colliders stay alive through the callbacks, whatever those do.
     std::shared_ptr<Component> keepA = it->a.lock(), keepB = it->b.lock();
     if (!keepA || !keepB) return;
-    if (!t.a->isDestroyed()) deliverSide(*t.a, *t.b, ev.phase, t.trigger, &t, true);
-    if (!t.b->isDestroyed()) deliverSide(*t.b, *t.a, ev.phase, t.trigger, &t, false);
+    if (!t.a->isDestroyed()) deliverSide(*t.a, *t.b, ev.phase, t.trigger, &t, pts, true);
+    if (!t.b->isDestroyed()) deliverSide(*t.b, *t.a, ev.phase, t.trigger, &t, pts, false);
 }
 
 void PhysicsWorld::Impl::deliverExit(const TouchState& s) {
@@ -1276,12 +1449,12 @@ void PhysicsWorld::Impl::deliverExit(const TouchState& s) {
     auto* a = static_cast<PhysicsCollider*>(keepA.get());
     auto* b = static_cast<PhysicsCollider*>(keepB.get());
     if (!a || !b) return;
-    if (!a->isDestroyed()) deliverSide(*a, *b, 2, s.trigger, nullptr, true);
-    if (!b->isDestroyed()) deliverSide(*b, *a, 2, s.trigger, nullptr, false);
+    if (!a->isDestroyed()) deliverSide(*a, *b, 2, s.trigger, nullptr, nullptr, true);
+    if (!b->isDestroyed()) deliverSide(*b, *a, 2, s.trigger, nullptr, nullptr, false);
 }
 
 void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& other, int phase, bool trigger,
-                                     const Touch* touch, bool sideA) {
+                                     const Touch* touch, const Collision::Contact* touchPoints, bool sideA) {
     const uint8_t bits = trigger ? kPhaseTrigger : kPhaseCollision;
     const auto [own, body] = receiversOf(self);
     GameObject* receivers[2] = {own, body};
@@ -1300,7 +1473,7 @@ void PhysicsWorld::Impl::deliverSide(PhysicsCollider& self, PhysicsCollider& oth
                 col.relativeVelocity = vec(touch->relVel * s);
                 col.normal = vec(touch->normal * s);
                 col.impulse = vec(touch->impulse * s);
-                col.contacts.assign(points.begin() + touch->first, points.begin() + touch->first + touch->count);
+                col.contacts.assign(touchPoints + touch->first, touchPoints + touch->first + touch->count);
                 if (!sideA)
                     for (auto& c : col.contacts) c.normal = {-c.normal.x, -c.normal.y, -c.normal.z};
             }

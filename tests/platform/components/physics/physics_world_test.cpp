@@ -528,11 +528,100 @@ TEST_F(PhysicsWorldTest, NonFiniteInputIsRejectedAndANonFiniteStateIsPutBack) {
 
 TEST_F(PhysicsWorldTest, MovingTheTransformTeleportsTheBody) {
     ground();
-    GameObject* b = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
-    steps(10);
-    b->transform().setPosition({20, 0.5f, 0});
-    steps(10);
-    EXPECT_NEAR(b->transform().position().x, 20, 1e-3f);
+    // Awake or asleep, moved itself or through a plain parent: the body goes where the transform says.
+    struct Case {
+        const char* name;
+        bool asleep;
+        std::function<void(GameObject* crate, GameObject* carrier)> move;
+    };
+    const Case cases[] = {
+        {"awake", false, [](GameObject* c, GameObject*) { c->transform().translate({20, 0, 0}, true); }},
+        {"asleep", true, [](GameObject* c, GameObject*) { c->transform().translate({20, 0, 0}, true); }},
+        {"asleep, its parent moved", true, [](GameObject*, GameObject* p) { p->transform().translate({20, 0, 0}, true); }},
+        {"asleep, turned", true,
+         [](GameObject* c, GameObject*) {
+             c->transform().translate({20, 0, 0}, true);
+             c->transform().setRotation(engine::Quaternion::euler(0, 45, 0));
+         }},
+    };
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* carrier = e.createObject("Carrier");
+        GameObject* crate = box("Crate", {0, 0.5f, z}, {1, 1, 1}, true);
+        crate->transform().setParent(&carrier->transform());
+        auto* rb = crate->getComponent<Rigidbody>();
+        steps(10);
+        for (int i = 0; i < 300 && c.asleep && !rb->isSleeping(); ++i) steps(1);
+        ASSERT_EQ(rb->isSleeping(), c.asleep);
+        const engine::Quaternion turned = c.name == std::string("asleep, turned") ? engine::Quaternion::euler(0, 45, 0)
+                                                                                    : crate->transform().rotation();
+        c.move(crate, carrier);
+        steps(10);
+        EXPECT_NEAR(crate->transform().position().x, 20, 1e-3f);
+        EXPECT_LT(engine::Quaternion::angle(crate->transform().rotation(), turned), 0.5f);
+        // The body itself is there: a ray finds it at its new place, and not at the old one.
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.raycast({20.3f, 5, z + 0.3f}, {0, -1, 0}, 10, hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Crate");
+        ASSERT_TRUE(world.raycast({0, 5, z}, {0, -1, 0}, 10, hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Ground");
+        z += 5;
+    }
+}
+
+TEST_F(PhysicsWorldTest, CratesAtRestGoOnTouchingWhileOneOfThemLeaves) {
+    ground();
+    // A row of crates asleep on the ground; the middle one is thrown up, put far away or destroyed.
+    // The others keep one stay a step, with their points; the one that left gets one exit, in the
+    // first step when it is gone at once.
+    struct Case {
+        const char* name;
+        bool goneAtOnce;
+        std::function<void(GameObject*)> leave;
+    };
+    const Case cases[] = {
+        {"thrown up", false, [](GameObject* c) { c->getComponent<Rigidbody>()->setVelocity({0, 8, 0}); }},
+        {"put far away", true, [](GameObject* c) { c->transform().setPosition({0, 20, 90}); }},
+        {"destroyed", true, [this](GameObject* c) { e.destroy(c); }},
+    };
+    float x = -60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> crates;
+        std::vector<EventLog*> logs;
+        for (int i = 0; i < 5; ++i) {
+            crates.push_back(box("Crate", {x + 2.0f * static_cast<float>(i), 0.5f, 0}, {1, 1, 1}, true));
+            logs.push_back(crates.back()->addComponent<EventLog>());
+        }
+        x += 20;
+        for (int i = 0; i < 300; ++i) {
+            bool asleep = true;
+            for (GameObject* g : crates) asleep = asleep && g->getComponent<Rigidbody>()->isSleeping();
+            if (asleep) break;
+            steps(1);
+        }
+        for (GameObject* g : crates) ASSERT_TRUE(g->getComponent<Rigidbody>()->isSleeping());
+        std::vector<int> stays;
+        for (EventLog* l : logs) stays.push_back(l->count("collision stay:Ground"));
+        auto middle = logs[2]->counts;
+        c.leave(crates[2]);
+        for (EventLog* l : logs) l->lastStayContacts = 0;
+        steps(1);
+        if (c.goneAtOnce) EXPECT_EQ((*middle)["collision exit:Ground"], 1);
+        steps(5);
+        for (int i = 0; i < 5; ++i) {
+            if (i == 2) continue;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(logs[i]->count("collision stay:Ground"), stays[i] + 6);
+            EXPECT_EQ(logs[i]->count("collision exit:Ground"), 0);
+            EXPECT_EQ(logs[i]->count("collision enter:Ground"), 1);
+            EXPECT_GT(logs[i]->lastStayContacts, 0u);
+            EXPECT_NEAR(logs[i]->lastStayNormalY, 1, 1e-3f);
+        }
+        EXPECT_EQ((*middle)["collision exit:Ground"], 1);
+        EXPECT_EQ((*middle)["collision enter:Ground"], 1);
+    }
 }
 
 TEST_F(PhysicsWorldTest, AKinematicBodyPushesADynamicOne) {
