@@ -608,7 +608,9 @@ TEST_F(PhysicsWorldTest, CratesAtRestGoOnTouchingWhileOneOfThemLeaves) {
         c.leave(crates[2]);
         for (EventLog* l : logs) l->lastStayContacts = 0;
         steps(1);
-        if (c.goneAtOnce) EXPECT_EQ((*middle)["collision exit:Ground"], 1);
+        if (c.goneAtOnce) {
+            EXPECT_EQ((*middle)["collision exit:Ground"], 1) << "gone in the first step";
+        }
         steps(5);
         for (int i = 0; i < 5; ++i) {
             if (i == 2) continue;
