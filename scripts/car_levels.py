@@ -531,7 +531,7 @@ LAYOUT = {
 
 
 # Panels drawn over a dimmed, unpressable game: the backdrop also keeps presses off the controls behind.
-BACKDROPS = ("PausePanel", "LevelClearPanel", "GameOverPanel")
+BACKDROPS = ("ControlPanel", "PausePanel", "LevelClearPanel", "GameOverPanel")
 
 
 def lay_out_canvas(cv):
