@@ -128,12 +128,12 @@ int play(const PlayArgs& a, const std::string& content) {
     engine::Log windowLog;
     std::string missing;
     std::unique_ptr<GameSession> session;
-    std::string loadError;
+    engine::Status loaded;
     std::exception_ptr failure;
     std::thread loader([&] {
         try {
             session = openSession(a.save, content);
-            if (session) loadError = session->loadScene(0);
+            if (session) loaded = session->loadScene(0);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -142,8 +142,8 @@ int play(const PlayArgs& a, const std::string& content) {
     loader.join();
     if (failure) std::rethrow_exception(failure);
     if (!session) return 1;
-    if (!loadError.empty()) {
-        std::cerr << "kickstand: cannot start: " << loadError << "\n";
+    if (!loaded) {
+        std::cerr << "kickstand: cannot start: " << loaded.error() << "\n";
         return 1;
     }
     for (const engine::LogLine& line : windowLog.lines()) session->engine().log().write(line.level, line.text, line.channel);
@@ -216,9 +216,9 @@ bool rideFile(GameSession& session, const std::string& file) {
 int runScene(const RunArgs& a, const std::string& content) {
     auto session = openSession(a.save, content);
     if (!session) return 1;
-    std::string err;
+    engine::Status loaded;
     if (!a.file.empty()) {
-        err = session->loadFile(a.file, a.scene);
+        loaded = session->loadFile(a.file, a.scene);
     } else {
         if (!session->buildListError().empty()) {
             std::cerr << "kickstand: " << session->buildListError() << "\n";
@@ -228,10 +228,10 @@ int runScene(const RunArgs& a, const std::string& content) {
         if (a.scene < 0 || a.scene >= count)
             return usageError("--scene: expected a build index 0.." + std::to_string(count - 1) + ", got " +
                               std::to_string(a.scene));
-        err = session->loadScene(a.scene);
+        loaded = session->loadScene(a.scene);
     }
-    if (!err.empty()) {
-        std::cerr << "kickstand: " << err << "\n";
+    if (!loaded) {
+        std::cerr << "kickstand: " << loaded.error() << "\n";
         return 1;
     }
     size_t cursor = 0;

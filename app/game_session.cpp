@@ -13,24 +13,24 @@ namespace fs = std::filesystem;
 namespace {
 
 /// Reads {"scenes": [file, ...]}; files are made absolute against `scenesDir`.
-std::string readBuildList(const std::string& scenesDir, std::vector<std::string>& out) {
+engine::Status readBuildList(const std::string& scenesDir, std::vector<std::string>& out) {
     const std::string path = (fs::path(scenesDir) / "build.json").string();
     std::ifstream in(path);
-    if (!in) return path + ": cannot be read";
+    if (!in) return engine::fail(path + ": cannot be read");
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        return path + ": not valid JSON (" + e.what() + ")";
+        return engine::fail(path + ": not valid JSON (" + e.what() + ")");
     }
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-        return path + ": expected {\"scenes\": [file, ...]}";
+        return engine::fail(path + ": expected {\"scenes\": [file, ...]}");
     for (size_t i = 0; i < doc["scenes"].size(); ++i) {
         const auto& f = doc["scenes"][i];
-        if (!f.is_string()) return path + ": /scenes/" + std::to_string(i) + ": expected a file name";
+        if (!f.is_string()) return engine::fail(path + ": /scenes/" + std::to_string(i) + ": expected a file name");
         out.push_back((fs::path(scenesDir) / f.get<std::string>()).string());
     }
-    return "";
+    return engine::okStatus();
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)),
             std::cerr << "kickstand: saved data: " << openMessage_ << "\n";
         }
     }
-    buildListError_ = readBuildList(scenesDir(), buildList_);
+    if (auto read = readBuildList(scenesDir(), buildList_); !read) buildListError_ = read.error();
     startEngine();
 }
 
@@ -85,15 +85,15 @@ void GameSession::setBuildList(const std::vector<std::string>& files) {
     engine_->setBuildList(buildList_);
 }
 
-std::string GameSession::loadScene(int index) {
-    if (!buildListError_.empty()) return buildListError_;
+engine::Status GameSession::loadScene(int index) {
+    if (!buildListError_.empty()) return engine::fail(buildListError_);
     if (index < 0 || index >= static_cast<int>(buildList_.size()))
-        return "scene " + std::to_string(index) + " is not in the build list (it has " +
-               std::to_string(buildList_.size()) + " scenes)";
+        return engine::fail("scene " + std::to_string(index) + " is not in the build list (it has " +
+                            std::to_string(buildList_.size()) + " scenes)");
     return engine_->loadSceneNow(buildList_[static_cast<size_t>(index)], index);
 }
 
-std::string GameSession::loadFile(const std::string& file, int index) { return engine_->loadSceneNow(file, index); }
+engine::Status GameSession::loadFile(const std::string& file, int index) { return engine_->loadSceneNow(file, index); }
 
 int GameSession::runFrames(int count) {
     int run = 0;

@@ -44,10 +44,11 @@ public:
 
     /// Replaces the build list (files relative to the scenes folder, or absolute).
     void setBuildList(const std::vector<std::string>& files);
-    /// Loads build-list scene `index` at once, as a launch does for scene 0. Returns an error text, or empty.
-    std::string loadScene(int index);
-    /// Loads a scene file at once as scene `index`. Returns an error text, or empty.
-    std::string loadFile(const std::string& file, int index);
+    /// Loads build-list scene `index` at once, as a launch does for scene 0. Fails with the build list's
+    /// error, an index outside it, or the line the engine logged (Engine::loadSceneNow).
+    engine::Status loadScene(int index);
+    /// Loads a scene file at once as scene `index` (failure as Engine::loadSceneNow).
+    engine::Status loadFile(const std::string& file, int index);
 
     double frameTime() const { return frameTime_; }
     /// Seconds per frame, > 0.

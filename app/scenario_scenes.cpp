@@ -16,8 +16,7 @@ namespace {
 void load(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     auto n = ctx.int32(line, a[0]);
     if (!n) return;
-    std::string err = ctx.session().loadScene(*n);
-    if (!err.empty()) ctx.error(line, "load " + a[0] + " failed: " + err);
+    if (auto loaded = ctx.session().loadScene(*n); !loaded) ctx.error(line, "load " + a[0] + " failed: " + loaded.error());
 }
 
 void loadFile(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
@@ -28,8 +27,8 @@ void loadFile(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
         if (!n) return;
         index = *n;
     }
-    std::string err = ctx.session().loadFile(resolveScenePath(ctx, a[0]), index);
-    if (!err.empty()) ctx.error(line, "load file " + a[0] + " failed: " + err);
+    if (auto loaded = ctx.session().loadFile(resolveScenePath(ctx, a[0]), index); !loaded)
+        ctx.error(line, "load file " + a[0] + " failed: " + loaded.error());
 }
 
 void loadAsync(ScenarioContext& ctx, const Args& a, const SourceLine& line) {

@@ -30,7 +30,7 @@ struct CarLevel {
     explicit CarLevel(int views) {
         const std::string scenes = KICKSTAND_CONTENT_DIR "/scenes/";
         eng.setBuildList({scenes + "menu.json", scenes + "car01.json"});
-        if (!eng.loadSceneNow(scenes + "car01.json", 4).empty()) throw std::runtime_error("car01.json did not load");
+        if (!eng.loadSceneNow(scenes + "car01.json", 4)) throw std::runtime_error("car01.json did not load");
         eng.frame(1 / 60.0f);
         auto* gc = eng.find("GameController")->getComponent<BackupGameControllerScript>();
         gc->skipCutScene();

@@ -71,8 +71,8 @@ struct OurLevel {
     engine::Rigidbody* bike = nullptr;
     int steps = 0;
     OurLevel(int triggers, int overlapping) {
-        std::string err = e.loadSceneNow(std::string(KICKSTAND_CONTENT_DIR) + "/../tests/fixtures/physics/bike_flat.json", 1);
-        if (!err.empty()) throw std::runtime_error(err);
+        auto loaded = e.loadSceneNow(std::string(KICKSTAND_CONTENT_DIR) + "/../tests/fixtures/physics/bike_flat.json", 1);
+        if (!loaded) throw std::runtime_error(loaded.error());
         for (int i = 0; i < kStatics; ++i) add("Piece", staticAt(i), {2, 1, 2}, false, false);
         for (int i = 0; i < kLoose; ++i) add("Crate", looseAt(i), {1, 1, 1}, true, false);
         for (int i = 0; i < triggers; ++i)
@@ -281,7 +281,7 @@ void BM_Level1Ride(benchmark::State& state) {
         engine::Engine e;
         std::vector<std::string> files{KICKSTAND_CONTENT_DIR "/scenes/menu.json", KICKSTAND_CONTENT_DIR "/scenes/level01.json"};
         e.setBuildList(files);
-        if (!e.loadSceneNow(files[1], 1).empty()) state.SkipWithError("level 1 does not load");
+        if (!e.loadSceneNow(files[1], 1)) state.SkipWithError("level 1 does not load");
         for (int i = 0; i < 60 * 4; ++i) e.frame(1.0f / 60);  // the intro and the scheme choice wait
         auto* bike = e.findObjectOfType<BikeController>();
         if (!bike) {

@@ -45,7 +45,10 @@ Drawn open(int scene, bool shadows, bool low, std::string& error) {
     w.shadows = shadows;
     w.lowQuality = low;
     if (error = d.front->open(*d.session, w); !error.empty()) return {};
-    if (error = d.session->loadScene(scene); !error.empty()) return {};
+    if (auto loaded = d.session->loadScene(scene); !loaded) {
+        error = loaded.error();
+        return {};
+    }
     d.session->runFrames(6);
     if (scene != 0) {
         // Past the intro, buttons chosen, throttle held: the bike rides down the track.

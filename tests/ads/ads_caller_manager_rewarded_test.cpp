@@ -11,6 +11,7 @@
 #include "level/game_controller_script.h"
 #include "menu/main_menu_script.h"
 #include "platform/components/ads_sdk/app_open_ad.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST(AdsCallerManagerMenuGrantScene, ARewardArrivingAfterTheSceneLeftIndexOneGra
     int loadsBefore = w.loads(AdFormat::Rewarded);
     m.RewardedAdShow_Menu(1);
     w.frames(1);
-    ASSERT_EQ(w.eng.loadSceneNow(testsupport::fixturePath("ads/empty.json"), 0), "");
+    ASSERT_TRUE(testsupport::succeeded(w.eng.loadSceneNow(testsupport::fixturePath("ads/empty.json"), 0)));
     w.settle();
     EXPECT_EQ(w.sdk.stats().rewardsEarned, 1);
     EXPECT_EQ(w.pref(keys::kCashDB), 0);

@@ -11,6 +11,7 @@
 #include "ads/ads_world.h"
 #include "level/game_controller_script.h"
 #include "menu/main_menu_script.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ TEST(AdsCallerManagerCreation, CopiesTheUnitIdsResetsTheStatusAndKeepsTheService
     EXPECT_EQ(m.OpenAdId, "test-appopen-unit-0001");
     EXPECT_EQ(w.pref(keys::kRewardWacthed), 0);
     EXPECT_EQ(AdsCallerManager::_instance.get(), &m);
-    ASSERT_EQ(w.eng.loadSceneNow(testsupport::fixturePath("ads/empty.json"), 1), "");
+    ASSERT_TRUE(testsupport::succeeded(w.eng.loadSceneNow(testsupport::fixturePath("ads/empty.json"), 1)));
     w.frames(1);
     EXPECT_EQ(AdsCallerManager::Instance(), &m);
 }
 
 TEST(AdsCallerManagerCreation, InstanceIsNoneWithoutAServiceObject) {
     AdsWorld w;
-    ASSERT_EQ(w.eng.loadSceneNow(testsupport::fixturePath("ads/empty.json"), 0), "");
+    ASSERT_TRUE(testsupport::succeeded(w.eng.loadSceneNow(testsupport::fixturePath("ads/empty.json"), 0)));
     EXPECT_EQ(AdsCallerManager::Instance(), nullptr);
 }
 
@@ -49,7 +50,7 @@ TEST(AdsCallerManagerCreation, ASecondServiceObjectRemovesItselfAndLeavesTheAdsA
     auto inter = m.interstitial;
     int inits = w.sdk.stats().initializeCalls;
     w.prefs().setInt(keys::kRewardWacthed, 2);
-    ASSERT_EQ(w.eng.loadSceneNow(testsupport::fixturePath("ads/service_only.json"), 0), "");
+    ASSERT_TRUE(testsupport::succeeded(w.eng.loadSceneNow(testsupport::fixturePath("ads/service_only.json"), 0)));
     EXPECT_EQ(w.pref(keys::kRewardWacthed), 0);  // the duplicate's creation writes it
     w.frames(30);
     w.settle();

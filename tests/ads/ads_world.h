@@ -46,8 +46,7 @@ public:
     /// Loads the service's fixture scene as scene `sceneIndex` (Awake runs at once); the service reads
     /// the fake clock.
     AdsCallerManager& load(int sceneIndex = 0, const std::string& fixture = "ads/service_only.json") {
-        std::string err = eng.loadSceneNow(testsupport::fixturePath(fixture), sceneIndex);
-        EXPECT_EQ(err, "");
+        EXPECT_TRUE(testsupport::succeeded(eng.loadSceneNow(testsupport::fixturePath(fixture), sceneIndex)));
         AdsCallerManager* m = AdsCallerManager::Instance();
         EXPECT_NE(m, nullptr);
         m->utcNow = [this] { return clock.now(); };

@@ -24,7 +24,7 @@ TEST(CustomNotifications, SchedulesReminderOneWithTheSceneValuesOnEachStartOfIts
         ASSERT_TRUE(store.open((fs::path(dir) / "save.db").string()).ok());
         engine::Engine eng(&store);
         const std::string file = notify::LocalNotifications::fileFor(store);
-        ASSERT_EQ(eng.loadSceneNow(testsupport::fixturePath("ads/notifications.json"), 0), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(testsupport::fixturePath("ads/notifications.json"), 0)));
         EXPECT_TRUE(notify::LocalNotifications::read(file).empty());  // not when created: on the first frame
         for (int i = 0; i < 3; ++i) eng.frame(1.0f / 60.0f);
         const notify::RepeatingNotification expected{1,    7200, 86400, "Your bike is waiting",
@@ -33,7 +33,7 @@ TEST(CustomNotifications, SchedulesReminderOneWithTheSceneValuesOnEachStartOfIts
         EXPECT_EQ(notify::LocalNotifications::read(file), std::vector<notify::RepeatingNotification>{expected});
         EXPECT_EQ(eng.log().count("Notification 1 scheduled"), 1);
 
-        ASSERT_EQ(eng.loadSceneNow(testsupport::fixturePath("ads/notifications.json"), 0), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(testsupport::fixturePath("ads/notifications.json"), 0)));
         eng.frame(1.0f / 60.0f);
         EXPECT_EQ(eng.log().count("Notification 1 scheduled"), 2);
         EXPECT_EQ(notify::LocalNotifications::read(file).size(), 1u);

@@ -1,4 +1,5 @@
 #include "game_session.h"
+#include "support/result_assert.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,12 @@ TEST(GameSession, ReadsTheBuildListAndLoadsSceneZero) {
     GameSession s;
     EXPECT_EQ(s.buildListError(), "");
     EXPECT_EQ(s.engine().buildList().size(), 21u);
-    EXPECT_EQ(s.loadScene(0), "");
+    EXPECT_TRUE(testsupport::succeeded(s.loadScene(0)));
     EXPECT_EQ(s.engine().activeSceneIndex(), 0);
-    EXPECT_NE(s.loadScene(21), "");
-    EXPECT_NE(s.loadScene(-1), "");
+    const engine::Status outside = s.loadScene(21);
+    ASSERT_FALSE(outside.ok());
+    EXPECT_EQ(outside.error(), "scene 21 is not in the build list (it has 21 scenes)");
+    EXPECT_FALSE(s.loadScene(-1).ok());
     EXPECT_EQ(s.engine().activeSceneIndex(), 0);
 }
 
@@ -27,7 +30,9 @@ TEST(GameSession, ReportsAMissingBuildList) {
     o.contentDir = fs::temp_directory_path() / "kickstand_no_content_here";
     GameSession s(o);
     EXPECT_NE(s.buildListError().find("build.json: cannot be read"), std::string::npos);
-    EXPECT_EQ(s.loadScene(0), s.buildListError());
+    const engine::Status loaded = s.loadScene(0);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), s.buildListError());
 }
 
 TEST(GameSession, RunsSetupHooksForEveryEngine) {

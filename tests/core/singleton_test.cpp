@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(Singleton, PersistentServiceSurvivesSceneChangesAndItsDuplicateRemovesItsel
     std::string plain = writeScene("plain", R"({"objects": [{"name": "Level"}]})");
     e.setBuildList({scene, plain});
     e.setLoadFrames(0);
-    ASSERT_EQ(e.loadSceneNow(scene, 0), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(scene, 0)));
     PlainService* first = PlainService::Instance();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(PlainService::Instantiated());
@@ -137,7 +138,7 @@ TEST(Singleton, InstanceFindsAnInactiveComponentAndSwitchesItsObjectOn) {
 
 TEST(Singleton, APersistentComponentRegistersItselfWhenCreated) {
     engine::Engine e;
-    ASSERT_EQ(e.loadSceneNow(writeScene("empty", R"({"objects": []})"), 0), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(writeScene("empty", R"({"objects": []})"), 0)));
     engine::GameObject* go = e.createObject("Service");
     go->setActive(false);  // so the field is set before the creation step runs
     auto* s = go->addComponent<PlainService>();
@@ -146,7 +147,7 @@ TEST(Singleton, APersistentComponentRegistersItselfWhenCreated) {
     EXPECT_TRUE(PlainService::Instantiated());
     EXPECT_TRUE(go->keptAcrossScenes());
     EXPECT_EQ(PlainService::Instance(), s);
-    ASSERT_EQ(e.loadSceneNow(writeScene("empty", R"({"objects": []})"), 0), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(writeScene("empty", R"({"objects": []})"), 0)));
     EXPECT_EQ(PlainService::Instance(), s);
 }
 

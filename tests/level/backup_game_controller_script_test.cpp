@@ -23,7 +23,7 @@ protected:
         e.prefs().setInt("mode", mode);
         e.prefs().setInt("Cash", 5000);
         e.setBuildList(std::vector<std::string>(21, testsupport::fixturePath("level/car_level.json")));
-        ASSERT_EQ(e.loadSceneNow(testsupport::fixturePath("level/car_level.json"), sceneIndex), "");
+        ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(testsupport::fixturePath("level/car_level.json"), sceneIndex)));
         e.frame(dt);  // Start
         gc = e.findIncludingInactive("GameController")->getComponent<B>();
     }
@@ -274,7 +274,7 @@ TEST_F(CarLevel, LightAndSoundButtonsReachTheVehicle) {
 TEST_F(CarLevel, TrailerShadowFollowsTheCargoBox) {
     e.prefs().setInt("SelectedVehicle", 0);
     e.setBuildList({testsupport::fixturePath("level/car_level.json")});
-    ASSERT_EQ(e.loadSceneNow(testsupport::fixturePath("level/car_level.json"), 2), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(testsupport::fixturePath("level/car_level.json"), 2)));
     gc = e.findIncludingInactive("GameController")->getComponent<B>();
     gc->isTrailer = true;
     e.frame(dt);

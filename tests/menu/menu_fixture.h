@@ -28,7 +28,7 @@ protected:
 
     /// Loads the menu scene and runs its first frame (the controller's set-up).
     void openMenu() {
-        ASSERT_EQ(eng.loadSceneNow(contentScene("menu.json"), 0), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(contentScene("menu.json"), 0)));
         menu = eng.findObjectOfType<MainMenuScript>(true);
         ASSERT_NE(menu, nullptr);
         frames(1);

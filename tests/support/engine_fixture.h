@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "support/result_assert.h"
 #include "support/test_components.h"
 
 namespace testsupport {

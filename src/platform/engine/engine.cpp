@@ -401,13 +401,12 @@ int Engine::layerFromName(const std::string& name) const {
     return SceneLoader::layerFromName(name);
 }
 
-std::string Engine::loadSceneNow(const std::string& file, int index, bool additive) {
+Status Engine::loadSceneNow(const std::string& file, int index, bool additive) {
     AsyncOperation op;
     op.file_ = file;
     op.sceneIndex_ = index;
     op.additive_ = additive;
-    if (!completeLoad(op)) return log_.lines().empty() ? "load failed" : log_.lines().back().text;
-    return "";
+    return completeLoad(op);
 }
 
 void Engine::unloadScene(bool) {
@@ -420,7 +419,7 @@ void Engine::unloadScene(bool) {
     });
 }
 
-bool Engine::completeLoad(AsyncOperation& op) {
+Status Engine::completeLoad(AsyncOperation& op) {
     Result<SceneBuild> parsed = fail(std::string());
     try {
         parsed = SceneLoader::parseFile(op.file_, *this);
@@ -429,10 +428,11 @@ bool Engine::completeLoad(AsyncOperation& op) {
         parsed = fail(op.file_ + ": cannot be loaded (" + e.what() + ")");
     }
     if (!parsed) {
-        log_.error("Scene load failed: " + parsed.error());
+        std::string line = "Scene load failed: " + parsed.error();
+        log_.error(line);
         op.failed_ = true;
         op.done_ = true;
-        return false;
+        return fail(std::move(line));
     }
     auto& build = *parsed;
     if (!op.additive_) {
@@ -443,7 +443,7 @@ bool Engine::completeLoad(AsyncOperation& op) {
     }
     SceneLoader::commit(build, *this, op.sceneIndex_);
     op.done_ = true;
-    return true;
+    return okStatus();
 }
 
 void Engine::finishLoads() {
@@ -459,7 +459,8 @@ void Engine::finishLoads() {
             return;
         }
         pendingLoads_.erase(pendingLoads_.begin());
-        completeLoad(*op);
+        // A failed load has logged its line and marked the operation failed: the frame goes on.
+        (void)completeLoad(*op);
     }
 }
 

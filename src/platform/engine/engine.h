@@ -107,8 +107,9 @@ public:
     /// The same for a scene file outside the build list (scenarios, tools); `index` is the scene index
     /// the loaded scene reports.
     std::shared_ptr<AsyncOperation> loadSceneFileAsync(const std::string& file, int index, bool additive = false);
-    /// Loads a scene file at once, outside the frame loop (tests, tools). Returns an error text, or empty.
-    std::string loadSceneNow(const std::string& file, int index, bool additive = false);
+    /// Loads a scene file at once, outside the frame loop (tests, tools). On failure the running scene is
+    /// untouched and the error is the line the load logged: "Scene load failed: FILE: PLACE: PROBLEM".
+    Status loadSceneNow(const std::string& file, int index, bool additive = false);
     int activeSceneIndex() const { return activeScene_; }
     /// The layer of that name in the loaded scenes (built in, or from a scene file's `layers`); -1 if none.
     int layerFromName(const std::string& name) const;
@@ -194,7 +195,7 @@ private:
     void compactLists();
     void safeCall(Component& c, const char* what, const std::function<void()>& fn);
     void logFailure(Component& c, const char* what, const char* why);
-    bool completeLoad(AsyncOperation& op);
+    Status completeLoad(AsyncOperation& op);
     GameObject* findIn(const std::string& nameOrPath, bool includeInactive) const;
     GameObject* instantiateUnder(const GameObject* source, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent);

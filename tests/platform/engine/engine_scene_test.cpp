@@ -23,8 +23,8 @@ protected:
                           fixturePath("engine/broken_reference.json"), fixturePath("engine/truncated.json"),
                           fixturePath("engine/no_such_file.json"), fixturePath("engine/huge_number.json"),
                           fixturePath("engine")});
-        ASSERT_EQ(eng.loadSceneNow(fixturePath("engine/menu_scene.json"), 0), "");
-        eng.loadSceneNow("", 0, true);  // a failed call must not disturb anything either
+        ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(fixturePath("engine/menu_scene.json"), 0)));
+        EXPECT_FALSE(eng.loadSceneNow("", 0, true).ok());  // a failed call must not disturb anything either
         eng.log().clear();
         frames(1);
         journal().clear();
@@ -221,7 +221,7 @@ TEST(SceneKeepTest, OnlyMarkedObjectsSurviveEvenThoseMadeBeforeAnyScene) {
     engine::GameObject* kept = e.createObject("Kept");
     e.dontDestroyOnLoad(kept);
     e.instantiate(e.createObject("Part"), &kept->transform());
-    ASSERT_EQ(e.loadSceneNow(fixturePath("engine/small_scene.json"), 1), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(fixturePath("engine/small_scene.json"), 1)));
     EXPECT_EQ(e.find("Early"), nullptr);
     EXPECT_EQ(e.find("Part"), nullptr);
     EXPECT_NE(e.find("Kept"), nullptr);
@@ -231,10 +231,16 @@ TEST(SceneKeepTest, OnlyMarkedObjectsSurviveEvenThoseMadeBeforeAnyScene) {
 }
 
 TEST_F(SceneTest, LoadSceneNowReportsTheErrorText) {
-    std::string err = eng.loadSceneNow(fixturePath("engine/broken_reference.json"), 7);
-    EXPECT_NE(err.find("broken_reference.json: /objects/1/components/0/target"), std::string::npos) << err;
+    const engine::Status failed = eng.loadSceneNow(fixturePath("engine/broken_reference.json"), 7);
+    ASSERT_FALSE(failed.ok());
+    // The error is the line the load logged, word for word.
+    EXPECT_EQ(failed.error().rfind("Scene load failed: ", 0), 0u) << failed.error();
+    EXPECT_NE(failed.error().find("broken_reference.json: /objects/1/components/0/target"), std::string::npos)
+        << failed.error();
+    ASSERT_FALSE(eng.log().lines().empty());
+    EXPECT_EQ(eng.log().lines().back().text, failed.error());
     EXPECT_EQ(eng.activeSceneIndex(), 0);
-    EXPECT_EQ(eng.loadSceneNow(fixturePath("engine/small_scene.json"), 7), "");
+    EXPECT_TRUE(testsupport::succeeded(eng.loadSceneNow(fixturePath("engine/small_scene.json"), 7)));
     EXPECT_EQ(eng.activeSceneIndex(), 7);
     EXPECT_EQ(eng.find("Keep"), nullptr);
 }

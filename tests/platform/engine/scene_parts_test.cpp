@@ -22,7 +22,7 @@ class ScenePartsTest : public EngineTest {};
 
 TEST_F(ScenePartsTest, PartsMergeTheirTemplatesClipsAndMaterialsIntoTheScene) {
     const std::string scene = testsupport::fixturePath("engine/with_parts/scene.json");
-    ASSERT_EQ(eng.loadSceneNow(scene, 0), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(scene, 0)));
     // The scene's own template and those of both parts; common.json, included by both, is read once.
     for (const char* name : {"Own", "Bike", "Crate", "Cone"}) EXPECT_NE(eng.resources().load(name), nullptr) << name;
     engine::GameObject* bike = eng.resources().load("Bike");

@@ -16,6 +16,7 @@
 #include "platform/components/ui/image.h"
 #include "platform/components/ui/text.h"
 #include "window_front.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ protected:
 };
 
 TEST_F(RendererTest, ThePlayScreenShowsItsButtonWhereItsRectangleIs) {
-    ASSERT_EQ(session->loadScene(0), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
     session->runFrames(2);
     const FrameImage img = frame();
     expectLooksLike(img, "menu_play");
@@ -190,7 +191,7 @@ TEST_F(RendererTest, ThePlayScreenShowsItsButtonWhereItsRectangleIs) {
 }
 
 TEST_F(RendererTest, TheCashTextIsDrawn) {
-    ASSERT_EQ(session->loadScene(0), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
     session->runFrames(2);
     const engine::LayoutRect cash = rectOf("MenuCanvas/PlayPanel/Cash");
     const int withText = brightPixels(frame(), cash);
@@ -200,7 +201,7 @@ TEST_F(RendererTest, TheCashTextIsDrawn) {
 }
 
 TEST_F(RendererTest, TheShopShowsTheBikeInTheMiddle) {
-    ASSERT_EQ(session->loadScene(0), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
     session->runFrames(1);
     press("MenuCanvas/PlayPanel/Play");
     press("MenuCanvas/ModePanel/Amateur");
@@ -219,7 +220,7 @@ TEST_F(RendererTest, TheShopShowsTheBikeInTheMiddle) {
 }
 
 TEST_F(RendererTest, LevelOneAtTheSpawnHasASky) {
-    ASSERT_EQ(session->loadScene(1), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(1)));
     session->runFrames(5);
     const FrameImage img = frame();
     expectLooksLike(img, "level01_spawn");
@@ -236,7 +237,7 @@ TEST_F(RendererTest, LevelOneAtTheSpawnHasASky) {
 }
 
 TEST_F(RendererTest, TheTachometerNeedleTurnsOverItsDial) {
-    ASSERT_EQ(session->loadScene(1), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(1)));
     session->runFrames(2);
     press("Canvas/ObjectivePanel/SkipButton");
     session->runFrames(2);
@@ -263,7 +264,7 @@ TEST_F(RendererTest, TheTachometerNeedleTurnsOverItsDial) {
 }
 
 TEST_F(RendererTest, AMissingSpriteIsAPlainColourSaidOnce) {
-    ASSERT_EQ(session->loadScene(0), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
     auto* img = eng().findIncludingInactive("MenuCanvas/PlayPanel/Play")->getComponent<engine::Image>();
     img->sprite = "no_such_picture";
     img->color = {0, 0, 1, 1};
@@ -282,7 +283,7 @@ protected:
 };
 
 TEST_F(LowQualityRendererTest, TheHalfResolutionWorldFillsTheWholeFrame) {
-    ASSERT_EQ(session->loadScene(1), "");
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(1)));
     session->runFrames(5);
     const FrameImage img = frame();
     // Stretched over the frame, not left in a corner: each quarter keeps the colour it has at full

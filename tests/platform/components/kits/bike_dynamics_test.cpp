@@ -12,6 +12,7 @@
 #include "platform/components/physics/rigidbody.h"
 #include "platform/components/physics/wheel_collider.h"
 #include "platform/engine/engine.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     engine::Rigidbody* body = nullptr;
 
     void load(const char* file) {
-        ASSERT_EQ(e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/" + file, 1), "");
+        ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/" + file, 1)));
         bike = e.find("Bike");
         controller = bike->getComponent<BikeController>();
         dynamics = bike->getComponent<BikeDynamics>();

@@ -251,19 +251,19 @@ TEST_F(NavAgentTest, ABakedFileIsReadAndASceneWithoutNavigationDrivesStraight) {
         std::ofstream(dir + "/broken.json") << R"({"navigation": {"file": "plain.json"}, "objects": [
             {"name": "Car3", "components": [{"class": "NavMeshAgent", "speed": 5}]}]})";
     }
-    ASSERT_EQ(eng.loadSceneNow(dir + "/walled.json", 1), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(dir + "/walled.json", 1)));
     agent("Car").SetDestination({-10, 0, 10});
     run(0.1f);
     EXPECT_EQ(logCount(LogLevel::Info, "polygons read from walled.navmesh"), 1);
     EXPECT_GE(agent("Car").path().size(), 3u) << "round the wall of the baked mesh";
 
-    ASSERT_EQ(eng.loadSceneNow(dir + "/plain.json", 2), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(dir + "/plain.json", 2)));
     EXPECT_FALSE(NavWorld::of(eng).enabled()) << "the old scene's mesh went with it";
     agent("Car2").SetDestination({0, 0, 3});
     run(2);
     EXPECT_NEAR(obj("Car2").transform().position().z, 3, 0.01f);
 
-    ASSERT_EQ(eng.loadSceneNow(dir + "/broken.json", 3), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadSceneNow(dir + "/broken.json", 3)));
     agent("Car3").SetDestination({0, 0, 3});
     run(1);
     EXPECT_EQ(logCount(LogLevel::Error, "not a navigation mesh file; agents stay still"), 1);

@@ -9,6 +9,7 @@
 #include "platform/components/physics/physics_world.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ public:
 
 std::vector<uint64_t> rideFor(float frameSeconds, float seconds) {
     engine::Engine e;
-    EXPECT_EQ(e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/bike_ramp.json", 1), "");
+    EXPECT_TRUE(testsupport::succeeded(e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/bike_ramp.json", 1)));
     std::vector<uint64_t> sums;
     auto* script = e.createObject("Script")->addComponent<RideScript>();
     script->bike = e.find("Bike")->getComponent<BikeController>();

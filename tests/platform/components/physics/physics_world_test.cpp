@@ -15,6 +15,7 @@
 #include "platform/components/physics/wheel_collider.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_loader.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -277,8 +278,7 @@ TEST_F(TriggerCrossingTest, ACallbackThatDestroysItsOwnObjectOrDeactivatesTheOth
 
 TEST_F(TriggerCrossingTest, LoadingASceneFromACallbackIsSafe) {
     riderLog->onEnter = [this](EventLog&) {
-        const std::string err = e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/drop.json", 1);
-        ASSERT_EQ(err, "");
+        ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/drop.json", 1)));
     };
     steps(100);
     EXPECT_NE(e.find("Ball"), nullptr);
@@ -711,8 +711,7 @@ TEST(PhysicsSceneFile, ALayerOutsideTheMatrixIsRejected) {
 
 TEST(PhysicsSceneFile, TheMatrixAndStepLengthApplyWhenTheSceneJoins) {
     engine::Engine e;
-    const std::string err = e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/layers.json", 1);
-    ASSERT_EQ(err, "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadSceneNow(std::string(KICKSTAND_TEST_DIR) + "/fixtures/physics/layers.json", 1)));
     PhysicsWorld& w = PhysicsWorld::of(e);
     EXPECT_FLOAT_EQ(e.time().fixedDeltaTime, 0.01f);
     EXPECT_FALSE(w.layersCollide(9, 8));
