@@ -375,25 +375,26 @@ def build_course(pieces):
             if "water" in o:
                 side, length = o["water"]
                 sign = -1 if side == "left" else 1
-                q = at(p, p["length"] / 2, sign * (w / 2 + 7))
-                hazards.append(box(tag + "Pool", q[0], -0.5, q[1], (12, 1.0, length), h, "Water", trigger=True,
+                q = at(p, p["length"] / 2, sign * (w / 2 + 6.5))
+                hazards.append(box(tag + "Pool", q[0], -0.5, q[1], (13, 1.0, length), h, "Water", trigger=True,
                                    layer="Water", extra=[{"class": "waterDestroy", "s": "/GameController:GameControllerScript"}]))
                 # The bank round the pool, so that the pool is reached only through the wall's gap.
                 q = at(p, p["length"] / 2, sign * (w / 2 + 13.5))
                 track.append(box(tag + "PoolBank", q[0], 0.4, q[1], (1, 1.2, length + 2), h, "Wall"))
                 for end in (-1, 1):
-                    q = at(p, p["length"] / 2 + end * (length / 2 + 0.5), sign * (w / 2 + 7))
-                    track.append(box(tag + "PoolEnd%d" % ((end + 3) // 2), q[0], 0.4, q[1], (13, 1.2, 1), h, "Wall"))
-                q = at(p, p["length"] / 2, sign * (w / 2 + 7))
-                track.append(mesh(tag + "PoolFloor", *floor(q, h, 12, length, -1.05), "Wall"))
+                    q = at(p, p["length"] / 2 + end * (length / 2 + 0.5), sign * (w / 2 + 6.5))
+                    track.append(box(tag + "PoolEnd%d" % ((end + 3) // 2), q[0], 0.4, q[1], (14, 1.2, 1), h, "Wall"))
+                q = at(p, p["length"] / 2, sign * (w / 2 + 6.5))
+                track.append(mesh(tag + "PoolFloor", *floor(q, h, 13, length, -1.05), "Wall"))
             if "flip" in o:
                 sign = -1 if o["flip"] == "left" else 1
                 q = at(p, p["length"] / 2 - 6, sign * (w / 2 + 6))
                 verts, tris = flip_ramp_mesh(5, 4.5, 3.2)
                 track.append(obj(tag + "FlipRamp", r3((q[0], 0, q[1])), [{"class": "MeshCollider", "material": "Ramp",
                                  "vertices": verts, "triangles": tris}], rotation=(0, round(h, 3), 0) if h else None))
-                q2 = at(p, p["length"] / 2, sign * (w / 2 + 6))
-                track.append(mesh(tag + "FlipApron", *floor(q2, h, 10, p["length"] - 4, 0), ASPHALT))
+                # The apron meets the road's edge, so the way in has no slot to drop a wheel in.
+                q2 = at(p, p["length"] / 2, sign * (w / 2 + 5.5))
+                track.append(mesh(tag + "FlipApron", *floor(q2, h, 11, p["length"] - 4, 0), ASPHALT))
                 # The bay is reached through a gap in the wall; its own walls keep the rider in.
                 track[:] = [t for t in track if not (t["name"].startswith(tag + "Wall" + ("L" if sign < 0 else "R")))]
                 for s0, s1 in ((0, 2), (p["length"] - 2, p["length"])):
