@@ -131,7 +131,12 @@ void SpriteLooks::draw(UiBatch& b, engine::Log& log, const std::string& sprite, 
         b.disc(x + h * 0.25f, y + h * 0.25f, h * 0.5f, h * 0.5f, mul({0.9f, 0.6f, 0.05f, 1}, tint), 0.6f);
     } else if (sprite == "level_lock" || sprite == "wheel_lock" || sprite == "lock_badge") {
         b.rounded(x, y, w, h, std::min(h * 0.3f, 40 * s), 0, mul({0.05f, 0.05f, 0.1f, 0.6f}, tint));
-        const float side = std::min(w, h) * 0.5f, lx = x + (w - side) / 2, ly = y + (h - side) / 2;
+        // On a level or wheel tile the lock sits in the top right corner, leaving the tile's number or
+        // wheel in view; the mode badge is all lock.
+        const bool corner = sprite != "lock_badge";
+        const float side = std::min(w, h) * (corner ? 0.26f : 0.5f);
+        const float lx = corner ? x + w - side * 1.2f : x + (w - side) / 2;
+        const float ly = corner ? y + side * 0.35f : y + (h - side) / 2;
         b.disc(lx + side * 0.2f, ly - side * 0.05f, side * 0.6f, side * 0.6f, mul({0.95f, 0.8f, 0.3f, 1}, tint), 0.6f);
         b.rounded(lx, ly + side * 0.3f, side, side * 0.7f, side * 0.12f, 2 * s, mul({0.95f, 0.8f, 0.3f, 1}, tint));
     } else if (sprite == "pointing_hand") {
