@@ -72,6 +72,11 @@ void AudioMixer::sweep() {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.done; }), voices_.end());
 }
 
+void AudioMixer::noteIdle() {
+    const float goal = listenerPaused_ ? 0.0f : listenerVolume_;
+    idle_.store(voices_.empty() && master_ == goal, std::memory_order_release);
+}
+
 void AudioMixer::add(Voice v) {
     if (!v.clip || v.clip->frames <= 0 || v.clip->data.empty()) return;
     sweep();
@@ -81,6 +86,7 @@ void AudioMixer::add(Voice v) {
         voices_.erase(oldest);
     }
     voices_.push_back(std::move(v));
+    idle_.store(false, std::memory_order_release);
 }
 
 void AudioMixer::play(SourceId source, const ClipSamplesRef& clip, const VoiceParams& params) {
@@ -132,15 +138,18 @@ void AudioMixer::release(SourceId source) {
 void AudioMixer::clear() {
     std::lock_guard lock(mutex_);
     voices_.clear();
+    noteIdle();
 }
 
 void AudioMixer::setListener(float volume, bool paused) {
     std::lock_guard lock(mutex_);
     listenerVolume_ = clamp01(volume);
     listenerPaused_ = paused;
+    noteIdle();
 }
 
 void AudioMixer::skip(double seconds) {
+    if (idle()) return;  // nothing plays and the master volume stands where it would be set
     std::lock_guard lock(mutex_);
     master_ = listenerPaused_ ? 0.0f : listenerVolume_;
     for (Voice& v : voices_) {
@@ -153,6 +162,7 @@ void AudioMixer::skip(double seconds) {
         advance(v, stepOf(v) * seconds * rate_);
     }
     sweep();
+    noteIdle();
 }
 
 void AudioMixer::render(float* out, int frames, int channels) {
@@ -202,6 +212,7 @@ void AudioMixer::render(float* out, int frames, int channels) {
         const float s = limit(mix_[static_cast<size_t>(i)] * master_);
         for (int ch = 0; ch < channels; ++ch) out[static_cast<size_t>(i) * channels + ch] = s;
     }
+    noteIdle();
 }
 
 }  // namespace engine

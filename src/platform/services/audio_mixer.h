@@ -69,6 +69,8 @@ public:
     void render(float* out, int frames, int channels = 1);
     /// Voices sounding or fading out.
     size_t voiceCount() const;
+    /// No voice, and the listener volume reached: a skip or a silent render has nothing to do.
+    bool idle() const { return idle_.load(std::memory_order_acquire); }
 
 private:
     struct Voice {
@@ -89,6 +91,8 @@ private:
     static void advance(Voice& v, double step);
     void add(Voice v);
     void sweep();
+    /// Sets idle_ from the voices and the master ramp (under the lock).
+    void noteIdle();
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
@@ -98,6 +102,8 @@ private:
     bool listenerPaused_ = false;
     float master_ = 1.0f;  // ramped listener volume
     std::atomic<bool> pulled_{false};
+    // Read without the lock by skip(), so a headless frame with nothing playing does not take it.
+    std::atomic<bool> idle_{true};
 };
 
 }  // namespace engine

@@ -14,13 +14,13 @@ AudioSystem::~AudioSystem() { mixer_->clear(); }
 void AudioSystem::setListenerVolume(float v) {
     volume_ = v < 0 ? 0 : (v > 1 ? 1 : v);
     if (!(volume_ >= 0)) volume_ = 0;  // NaN
-    mixer_->setListener(volume_, listenerPaused);
+    sendListener();
 }
 
-void AudioSystem::advance(double realSeconds) {
+void AudioSystem::sendListener() {
     mixer_->setListener(volume_, listenerPaused);
-    if (!mixer_->pulled()) mixer_->skip(listenerPaused ? 0.0 : realSeconds);
-    if (!listenerPaused && realSeconds > 0) clock_ += realSeconds;
+    sentVolume_ = volume_;
+    sentPaused_ = listenerPaused;
 }
 
 AudioClipRef AudioSystem::clip(const std::string& name) {

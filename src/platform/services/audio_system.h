@@ -43,7 +43,13 @@ public:
     double clock() const { return clock_; }
     /// Called by the engine once per frame: the listener's state reaches the mixer, and with no output
     /// pulling samples the mixer's voices move on by the frame's time.
-    void advance(double realSeconds);
+    /// Inline: every frame calls it, and with nothing playing it only compares and adds.
+    void advance(double realSeconds) {
+        // listenerPaused is a plain field: a change of it reaches the mixer here, once.
+        if (volume_ != sentVolume_ || listenerPaused != sentPaused_) sendListener();
+        if (!mixer_->idle() && !mixer_->pulled()) mixer_->skip(listenerPaused ? 0.0 : realSeconds);
+        if (!listenerPaused && realSeconds > 0) clock_ += realSeconds;
+    }
 
     /// What the sources play. The output device holds it through mixerHandle(), so the mixer outlives
     /// this system while the device's thread still reads it.
@@ -57,7 +63,11 @@ public:
     void record(AudioEvent e) { events_.push_back(std::move(e)); }
 
 private:
+    void sendListener();
+
     float volume_ = 1.0f;
+    float sentVolume_ = 1.0f;  // the listener state the mixer was last told (the mixer starts at these)
+    bool sentPaused_ = false;
     double clock_ = 0;
     std::map<std::string, AudioClipRef> clips_;
     std::vector<AudioEvent> events_;

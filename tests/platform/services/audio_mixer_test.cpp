@@ -222,6 +222,31 @@ TEST_F(AudioMixerTest, SkippingKeepsTimeWhenNobodyListens) {
     EXPECT_EQ(mixer.voiceCount(), 0u);
 }
 
+// Headless frames skip an idle mixer without its lock: it must still catch every change that makes a
+// skip do something (a voice, a listener volume the master has not reached).
+TEST_F(AudioMixerTest, AnIdleMixerWakesForANewVoiceOrListenerVolume) {
+    EXPECT_TRUE(mixer.idle());
+    mixer.setListener(0.5f, false);
+    EXPECT_FALSE(mixer.idle()) << "the master volume has to reach the new level";
+    mixer.skip(0.1);
+    EXPECT_TRUE(mixer.idle());
+    mixer.playOneShot(1, flat(800), 1, VoiceParams{});  // 0.1 s
+    EXPECT_FALSE(mixer.idle());
+    mixer.skip(0.05);
+    EXPECT_FALSE(mixer.idle());
+    mixer.skip(0.1);
+    EXPECT_TRUE(mixer.idle()) << "the one-shot is over";
+    EXPECT_EQ(mixer.voiceCount(), 0u);
+    // The idle skips kept the master at the listener volume: a new sound starts at it, without a ramp.
+    mixer.play(2, flat(1000, 0.5f), looping());
+    mixer.skip(0);
+    EXPECT_NEAR(render(1)[0], 0.25f, 1e-4);
+    mixer.clear();
+    mixer.setListener(0.5f, true);
+    mixer.skip(0.1);
+    EXPECT_TRUE(mixer.idle()) << "paused: the master stands at silence";
+}
+
 TEST_F(AudioMixerTest, OutputChannelsGetTheSameMix) {
     mixer.play(1, flat(1000), looping());
     const std::vector<float> out = render(200, 2);
