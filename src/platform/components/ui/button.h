@@ -24,11 +24,11 @@ struct PressOutcome {
 class Button : public Component {
 public:
     bool interactable = true;
-    std::vector<ButtonBinding> onClick;
+    BindingList onClick;
     /// Hold controls (throttle, steering): onClick runs when a pointer goes down on the button instead
     /// of when it is let go over it, and onRelease runs when that pointer lets go anywhere.
     bool clickOnPress = false;
-    std::vector<ButtonBinding> onRelease;
+    BindingList onRelease;
 
     /// Presses the button: runs every binding when the button is interactable, active and enabled.
     /// Otherwise does nothing, logs at debug level and says why (its object or an ancestor inactive,
@@ -42,7 +42,7 @@ public:
     void setHeld(bool value) { held_ = value; }
 
 private:
-    bool runBindings(const std::vector<ButtonBinding>& bindings);
+    bool runBindings(const BindingList& bindings);
     bool held_ = false;
 };
 

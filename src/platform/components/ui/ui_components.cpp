@@ -70,7 +70,7 @@ bool Button::release() {
     return runBindings(onRelease);
 }
 
-bool Button::runBindings(const std::vector<ButtonBinding>& bindings) {
+bool Button::runBindings(const BindingList& bindings) {
     engine::runBindings(engine(), bindings, [this](const ButtonBinding& b) {
         log().debug("button " + gameObject().path() + ": target " + b.targetPath + " is gone");
     });

@@ -162,6 +162,32 @@ TEST_F(BindingTest, AnOperationThatThrowsIsLoggedOnceAndTheNextBindingRuns) {
     EXPECT_EQ(eng.log().countExact("TestRecorder.PingInt on Pair: bad option"), 1);
 }
 
+// A press runs the list as it stood when pressed: a handler may rebind or destroy the button meanwhile.
+TEST_F(BindingTest, AHandlerThatRebindsTheButtonChangesOnlyTheNextPress) {
+    rec("Pair").hooks["PingInt"] = [this](TestRecorder&) {
+        engine::ButtonBinding ping;  // made in code: run by name
+        ping.target = engine::Ref<engine::GameObject>(&obj("Pair"));
+        ping.className = "TestRecorder";
+        ping.call = "Ping";
+        go().onClick.edit() = {ping};
+    };
+    EXPECT_TRUE(go().click());
+    EXPECT_EQ(journal().only({"PingInt", "Pong", "Ping"}), (Lines{"First.PingInt:7", "First.Pong"}));
+    journal().clear();
+    EXPECT_TRUE(go().click());
+    EXPECT_EQ(journal().only({"PingInt", "Pong", "Ping"}), (Lines{"First.Ping"}));
+    EXPECT_EQ(go().onClick.size(), 1u);
+}
+
+TEST_F(BindingTest, AHandlerThatDestroysTheButtonLetsThePressFinish) {
+    rec("Pair").hooks["PingInt"] = [this](TestRecorder&) { eng.destroy(&obj("Go")); };
+    EXPECT_TRUE(go().click());
+    EXPECT_EQ(journal().only({"PingInt", "Pong"}), (Lines{"First.PingInt:7", "First.Pong"}));
+    frames(1);
+    EXPECT_EQ(eng.find("Go"), nullptr);
+    EXPECT_EQ(eng.log().count(""), 0);
+}
+
 class ImageTest : public EngineTest {};
 
 TEST_F(ImageTest, FillAmountIsClampedToZeroToOne) {
