@@ -126,7 +126,7 @@ int play(const PlayArgs& a, const std::string& content) {
     // second thread: the first picture waits for both, and each takes a good part of the start-up.
     WindowFront front;
     engine::Log windowLog;
-    std::string missing;
+    engine::Status opened;
     std::unique_ptr<GameSession> session;
     engine::Status loaded;
     std::exception_ptr failure;
@@ -138,7 +138,7 @@ int play(const PlayArgs& a, const std::string& content) {
             failure = std::current_exception();
         }
     });
-    if (wantWindow) missing = front.openFor(a.front, content, a.save, windowLog);
+    if (wantWindow) opened = front.openFor(a.front, content, a.save, windowLog);
     loader.join();
     if (failure) std::rethrow_exception(failure);
     if (!session) return 1;
@@ -149,13 +149,13 @@ int play(const PlayArgs& a, const std::string& content) {
     for (const engine::LogLine& line : windowLog.lines()) session->engine().log().write(line.level, line.text, line.channel);
     int rc = 0;
     if (wantWindow) {
-        if (missing.empty()) missing = front.open(*session, a.front);
-        if (missing.empty()) {
+        if (opened) opened = front.open(*session, a.front);
+        if (opened) {
             front.play(*session, a.secondsGiven ? a.seconds : -1);
             session->afterFrame = nullptr;
             return 0;
         }
-        std::cerr << "kickstand: " << missing << "; playing in text mode\n";
+        std::cerr << "kickstand: " << opened.error() << "; playing in text mode\n";
     }
     if (!a.script.empty()) {
         ScenarioContext ctx(*session, a.script, std::cout, standardScenarioCommands());
@@ -264,8 +264,8 @@ int runScenarios(const std::vector<std::string>& files, const std::string& conte
             options.hidden = true;
             options.vsync = false;
             options.lowQuality = lowQuality;
-            if (std::string missing = front.open(session, options); !missing.empty()) {
-                std::cerr << "kickstand: " << missing << "; running the scenarios headless\n";
+            if (auto opened = front.open(session, options); !opened) {
+                std::cerr << "kickstand: " << opened.error() << "; running the scenarios headless\n";
                 frontFailed = true;
             }
         });

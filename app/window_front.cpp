@@ -24,26 +24,26 @@ bool envSet(const char* name) {
 
 bool displayAvailable() { return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER"); }
 
-std::string WindowFront::open(GameSession& session, const WindowFrontOptions& options) {
+engine::Status WindowFront::open(GameSession& session, const WindowFrontOptions& options) {
     if (!window_.isOpen()) {
         options_ = options;
-        if (std::string err = openWindow(session.options().contentDir, session.options().savePath, session.engine().log());
-            !err.empty())
-            return err;
+        if (auto opened = openWindow(session.options().contentDir, session.options().savePath, session.engine().log());
+            !opened)
+            return opened;
     }
     attachedEngine_ = nullptr;
     session.afterFrame = [this](GameSession& s) { afterFrame(s); };
-    return "";
+    return engine::okStatus();
 }
 
-std::string WindowFront::openFor(const WindowFrontOptions& options, const std::string& contentDir,
-                                 const std::string& savePath, engine::Log& log) {
-    if (window_.isOpen()) return "";
+engine::Status WindowFront::openFor(const WindowFrontOptions& options, const std::string& contentDir,
+                                    const std::string& savePath, engine::Log& log) {
+    if (window_.isOpen()) return engine::okStatus();
     options_ = options;
     return openWindow(contentDir, savePath, log);
 }
 
-std::string WindowFront::openWindow(const std::string& contentDir, const std::string& save, engine::Log& log) {
+engine::Status WindowFront::openWindow(const std::string& contentDir, const std::string& save, engine::Log& log) {
     const WindowFrontOptions& options = options_;
     window::WindowOptions w;
     w.width = options.width;
@@ -53,13 +53,13 @@ std::string WindowFront::openWindow(const std::string& contentDir, const std::st
     w.renderer.world.shadows = options.shadows && !options.lowQuality;
     if (options.lowQuality) w.renderer.world.resolutionScale = 0.5f;
     w.renderer.textureFolder = (std::filesystem::path(contentDir) / "textures").string();
-    if (std::string err = window_.open(w, log); !err.empty()) return err;
+    if (auto opened = window_.open(w, log); !opened) return opened;
     std::error_code ec;
     screenshotFolder_ = !save.empty() && save != ":memory:"
                             ? engine::defaultScreenshotDirectory()
                             : (std::filesystem::temp_directory_path(ec) / "kickstand-screenshots").string();
     secondStarted_ = nowSeconds();
-    return "";
+    return engine::okStatus();
 }
 
 void WindowFront::afterFrame(GameSession& session) {
@@ -85,8 +85,8 @@ void WindowFront::afterFrame(GameSession& session) {
 }
 
 void WindowFront::reportAudio() {
-    if (auto outcome = audio_.openResult(); outcome && !outcome->empty())
-        std::cerr << "kickstand: " << *outcome << "; playing without sound\n";
+    if (auto outcome = audio_.openResult(); outcome && !outcome->ok())
+        std::cerr << "kickstand: " << outcome->error() << "; playing without sound\n";
 }
 
 void WindowFront::attach(GameSession& session) {

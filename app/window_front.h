@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/result.h"
 #include "platform/window/audio_output.h"
 #include "platform/window/game_window.h"
 
@@ -27,14 +28,14 @@ struct WindowFrontOptions {
 class WindowFront {
 public:
     /// Opens the window (once; later calls reuse it) and makes `session` draw in it after every frame.
-    /// Returns one line naming what is missing (display, GL 3.3 context) when no window could be
+    /// Fails with one line naming what is missing (display, GL 3.3 context) when no window could be
     /// opened. The front end must outlive the session's frames, or the session's afterFrame be cleared.
-    std::string open(GameSession& session, const WindowFrontOptions& options);
+    engine::Status open(GameSession& session, const WindowFrontOptions& options);
     /// Opens the window before the session is there (at start-up, while it loads on another thread),
     /// for content in `contentDir` and saved data at `savePath`; what the renderer has to say goes to
-    /// `log`. open() then attaches the session. Same result line as open().
-    std::string openFor(const WindowFrontOptions& options, const std::string& contentDir, const std::string& savePath,
-                        engine::Log& log);
+    /// `log`. open() then attaches the session. Fails as open() does.
+    engine::Status openFor(const WindowFrontOptions& options, const std::string& contentDir,
+                           const std::string& savePath, engine::Log& log);
 
     /// Plays in real time until the window is closed, the game quits or `seconds` (when 0 or more)
     /// have passed after the first frame; then the saved data is synced.
@@ -44,7 +45,7 @@ public:
     bool closed() const { return closed_; }
 
 private:
-    std::string openWindow(const std::string& contentDir, const std::string& savePath, engine::Log& log);
+    engine::Status openWindow(const std::string& contentDir, const std::string& savePath, engine::Log& log);
     void afterFrame(GameSession& session);
     void countFrame();
     void reportAudio();

@@ -44,7 +44,10 @@ Drawn open(int scene, bool shadows, bool low, std::string& error) {
     w.vsync = false;
     w.shadows = shadows;
     w.lowQuality = low;
-    if (error = d.front->open(*d.session, w); !error.empty()) return {};
+    if (auto opened = d.front->open(*d.session, w); !opened) {
+        error = opened.error();
+        return {};
+    }
     if (auto loaded = d.session->loadScene(scene); !loaded) {
         error = loaded.error();
         return {};

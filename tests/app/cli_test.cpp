@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +151,27 @@ TEST(Kickstand, RunAndPlayPrintTheScreen) {
     CliRun play = kickstand("play --save :memory: --seconds 0.5");
     EXPECT_EQ(play.code, 0) << play.output;
     EXPECT_NE(play.output.find("scene 0, frame 30"), std::string::npos) << play.output;
+}
+
+TEST(Kickstand, WithoutADisplayTheWindowFallsBackToTextWithOneLine) {
+    // The child inherits the driver; an unknown one fails the way a machine without a display does.
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    CliRun play = kickstand("play --window --no-sound --save :memory: --seconds 0.5");
+    CliRun scenario = kickstand("scenario --window '" + kTests + "/scenarios/menu/first_run_with_progress.scn'");
+    if (before)
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
+
+    EXPECT_EQ(play.code, 0) << play.output;
+    EXPECT_NE(play.output.find("kickstand: no display: "), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("; playing in text mode\n"), std::string::npos) << play.output;
+    EXPECT_NE(play.output.find("scene 0, frame 30"), std::string::npos) << play.output;
+    EXPECT_EQ(scenario.code, 0) << scenario.output;
+    EXPECT_NE(scenario.output.find("; running the scenarios headless\n"), std::string::npos) << scenario.output;
+    EXPECT_NE(scenario.output.find("passed, 0 failed"), std::string::npos) << scenario.output;
 }
 
 TEST(Kickstand, PlayTakesCommandsFromStdinOrAScript) {

@@ -13,13 +13,13 @@ std::string defaultFontFile() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 
-std::string FontAtlas::load(const std::string& fontFile) {
+engine::Status FontAtlas::load(const std::string& fontFile) {
     FT_Library lib = nullptr;
-    if (FT_Init_FreeType(&lib)) return "FreeType could not start";
+    if (FT_Init_FreeType(&lib)) return engine::fail("FreeType could not start");
     FT_Face face = nullptr;
     if (FT_New_Face(lib, fontFile.c_str(), 0, &face)) {
         FT_Done_FreeType(lib);
-        return "cannot load font " + fontFile;
+        return engine::fail("cannot load font " + fontFile);
     }
     FT_Set_Pixel_Sizes(face, 0, kBaseSize);
     atlasWidth_ = 1024;
@@ -73,7 +73,7 @@ std::string FontAtlas::load(const std::string& fontFile) {
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     loaded_ = true;
-    return "";
+    return engine::okStatus();
 }
 
 const Glyph& FontAtlas::glyph(unsigned codepoint) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/result.h"
+
 namespace render {
 
 struct Glyph {
@@ -22,8 +24,8 @@ public:
     static constexpr int kBaseSize = 64;  ///< pixel size the glyphs are rasterised at
     static constexpr int kFirst = 32, kLast = 255;
 
-    /// Rasterises `fontFile`; returns an error text, or empty.
-    std::string load(const std::string& fontFile);
+    /// Rasterises `fontFile`; fails with why it could not (the atlas stays empty).
+    engine::Status load(const std::string& fontFile);
     bool loaded() const { return loaded_; }
 
     const Glyph& glyph(unsigned codepoint) const;

@@ -5,16 +5,16 @@
 namespace render {
 
 namespace {
-std::string compile(GLenum kind, const char* source, GLuint& out) {
+engine::Status compile(GLenum kind, const char* source, GLuint& out) {
     out = glCreateShader(kind);
     glShaderSource(out, 1, &source, nullptr);
     glCompileShader(out);
     GLint ok = 0;
     glGetShaderiv(out, GL_COMPILE_STATUS, &ok);
-    if (ok) return "";
+    if (ok) return engine::okStatus();
     char text[2048] = {};
     glGetShaderInfoLog(out, sizeof text, nullptr, text);
-    return std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + text;
+    return engine::fail(std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + text);
 }
 }  // namespace
 
@@ -22,11 +22,11 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-std::string GlProgram::build(const char* vertexSource, const char* fragmentSource) {
+engine::Status GlProgram::build(const char* vertexSource, const char* fragmentSource) {
     GLuint vs = 0, fs = 0;
-    std::string err = compile(GL_VERTEX_SHADER, vertexSource, vs);
-    if (err.empty()) err = compile(GL_FRAGMENT_SHADER, fragmentSource, fs);
-    if (err.empty()) {
+    engine::Status built = compile(GL_VERTEX_SHADER, vertexSource, vs);
+    if (built) built = compile(GL_FRAGMENT_SHADER, fragmentSource, fs);
+    if (built) {
         id_ = glCreateProgram();
         glAttachShader(id_, vs);
         glAttachShader(id_, fs);
@@ -36,12 +36,12 @@ std::string GlProgram::build(const char* vertexSource, const char* fragmentSourc
         if (!ok) {
             char text[2048] = {};
             glGetProgramInfoLog(id_, sizeof text, nullptr, text);
-            err = std::string("link: ") + text;
+            built = engine::fail(std::string("link: ") + text);
         }
     }
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
-    return err;
+    return built;
 }
 
 void GlProgram::use() const { glUseProgram(id_); }

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "platform/services/result.h"
+
 namespace render {
 
 class GlProgram {
@@ -13,8 +15,8 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    /// Compiles and links; returns the compiler's message on failure, empty on success.
-    std::string build(const char* vertexSource, const char* fragmentSource);
+    /// Compiles and links; fails with the compiler's or linker's message.
+    engine::Status build(const char* vertexSource, const char* fragmentSource);
     void use() const;
     /// Location of a uniform (-1 when the program has none of that name; setting it is then a no-op).
     int uniform(const std::string& name);

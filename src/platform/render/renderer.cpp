@@ -6,13 +6,13 @@
 
 namespace render {
 
-std::string Renderer::init(const RendererSettings& settings, engine::Log& log) {
-    if (std::string err = font_.load(settings.fontFile); !err.empty())
-        log.warning("font not loaded (" + err + "): texts are drawn as plain bars");
+engine::Status Renderer::init(const RendererSettings& settings, engine::Log& log) {
+    if (auto loaded = font_.load(settings.fontFile); !loaded)
+        log.warning("font not loaded (" + loaded.error() + "): texts are drawn as plain bars");
     looks_.setTextureFolder(settings.textureFolder);
-    if (std::string err = batch_.init(font_); !err.empty()) return "screen shaders: " + err;
-    if (std::string err = world_.init(settings.world); !err.empty()) return "world shaders: " + err;
-    return "";
+    if (auto built = batch_.init(font_); !built) return engine::fail("screen shaders: " + built.error());
+    if (auto built = world_.init(settings.world); !built) return engine::fail("world shaders: " + built.error());
+    return engine::okStatus();
 }
 
 void Renderer::draw(engine::Engine& engine, int width, int height) {

@@ -28,8 +28,9 @@ struct RendererSettings {
 class Renderer {
 public:
     /// Builds the shaders and loads the font. A font that fails to load is said once in `log` and texts
-    /// are drawn as plain bars; a shader that fails is an error (returned).
-    std::string init(const RendererSettings& settings, engine::Log& log);
+    /// are drawn as plain bars; a shader that fails fails the start ("screen shaders: ...",
+    /// "world shaders: ...").
+    engine::Status init(const RendererSettings& settings, engine::Log& log);
     /// Draws the frame into the current framebuffer.
     void draw(engine::Engine& engine, int width, int height);
     /// The current framebuffer's pixels, rows top to bottom.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <png.h>
 
 #include "platform/services/log.h"
+#include "platform/services/result.h"
 #include "platform/render/ui_batch.h"
 
 namespace render {
@@ -21,6 +23,31 @@ Color shade(const Color& c, float k) {
 }
 
 namespace {
+
+/// A PNG file as an RGBA texture; fails with what the warning line says after the texture's name.
+engine::Result<unsigned> readTexture(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return engine::fail("not found");
+    unsigned id = 0;
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&img, file.c_str())) {
+        img.format = PNG_FORMAT_RGBA;
+        std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(img));
+        if (png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(img.width), static_cast<GLsizei>(img.height),
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+        png_image_free(&img);
+    }
+    if (!id) return engine::fail("could not be read from " + file);
+    return id;
+}
 
 Color mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -73,30 +100,10 @@ SpriteLooks::~SpriteLooks() {
 
 unsigned SpriteLooks::texture(const std::string& name, engine::Log& log) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-    unsigned id = 0;
-    const std::string file = (std::filesystem::path(folder_) / (name + ".png")).string();
-    std::error_code ec;
-    if (!folder_.empty() && !name.empty() && std::filesystem::exists(file, ec)) {
-        png_image img{};
-        img.version = PNG_IMAGE_VERSION;
-        if (png_image_begin_read_from_file(&img, file.c_str())) {
-            img.format = PNG_FORMAT_RGBA;
-            std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(img));
-            if (png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
-                glGenTextures(1, &id);
-                glBindTexture(GL_TEXTURE_2D, id);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(img.width),
-                             static_cast<GLsizei>(img.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            }
-            png_image_free(&img);
-        }
-        if (!id) log.warning("texture \"" + name + "\" could not be read from " + file + ": drawn as a plain colour");
-    } else {
-        log.warning("texture \"" + name + "\" not found: drawn as a plain colour");
-    }
+    engine::Result<unsigned> read = engine::fail("not found");
+    if (!folder_.empty() && !name.empty()) read = readTexture((std::filesystem::path(folder_) / (name + ".png")).string());
+    if (!read) log.warning("texture \"" + name + "\" " + read.error() + ": drawn as a plain colour");
+    const unsigned id = read.valueOr(0u);
     textures_[name] = id;
     return id;
 }

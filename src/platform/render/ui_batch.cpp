@@ -58,9 +58,9 @@ UiBatch::~UiBatch() {
     if (atlas_) glDeleteTextures(1, &atlas_);
 }
 
-std::string UiBatch::init(const FontAtlas& font) {
+engine::Status UiBatch::init(const FontAtlas& font) {
     font_ = &font;
-    if (std::string err = program_.build(kVertex, kFragment); !err.empty()) return err;
+    if (auto built = program_.build(kVertex, kFragment); !built) return built;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -92,7 +92,7 @@ std::string UiBatch::init(const FontAtlas& font) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return "";
+    return engine::okStatus();
 }
 
 void UiBatch::begin(int width, int height) {

@@ -22,7 +22,7 @@ public:
     UiBatch& operator=(const UiBatch&) = delete;
 
     /// Builds the program and uploads the font atlas (an unloaded font uploads a blank one).
-    std::string init(const FontAtlas& font);
+    engine::Status init(const FontAtlas& font);
     void begin(int width, int height);
     void end();
 

@@ -195,10 +195,10 @@ bool WorldPainter::useScaledTarget(int width, int height) {
     return true;
 }
 
-std::string WorldPainter::bakeLattice() {
+engine::Status WorldPainter::bakeLattice() {
     GlProgram bake;
     const std::string fragment = std::string("#version 330 core\n") + kSkyHash + kLatticeFragment;
-    if (std::string e = bake.build(kLatticeVertex, fragment.c_str()); !e.empty()) return e;
+    if (auto built = bake.build(kLatticeVertex, fragment.c_str()); !built) return built;
     glGenTextures(1, &latticeTex_);
     glBindTexture(GL_TEXTURE_2D, latticeTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, kLatticeSize, kLatticeSize, 0, GL_RED, GL_FLOAT, nullptr);
@@ -210,7 +210,7 @@ std::string WorldPainter::bakeLattice() {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, latticeTex_, 0);
-    std::string err;
+    engine::Status drawn;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         glViewport(0, 0, kLatticeSize, kLatticeSize);
         glDisable(GL_DEPTH_TEST);
@@ -220,21 +220,21 @@ std::string WorldPainter::bakeLattice() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
     } else {
-        err = "the sky's noise lattice cannot be drawn";
+        drawn = engine::fail("the sky's noise lattice cannot be drawn");
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
-    return err;
+    return drawn;
 }
 
-std::string WorldPainter::init(const WorldSettings& settings) {
+engine::Status WorldPainter::init(const WorldSettings& settings) {
     settings_ = settings;
-    if (std::string e = lit_.build(kLitVertex, kLitFragment); !e.empty()) return e;
-    if (std::string e = depth_.build(kDepthVertex, kDepthFragment); !e.empty()) return e;
-    if (std::string e = sky_.build(kSkyVertex, kSkyFragment); !e.empty()) return e;
+    if (auto built = lit_.build(kLitVertex, kLitFragment); !built) return built;
+    if (auto built = depth_.build(kDepthVertex, kDepthFragment); !built) return built;
+    if (auto built = sky_.build(kSkyVertex, kSkyFragment); !built) return built;
     meshes_.upload();
     glGenVertexArrays(1, &skyVao_);
-    if (std::string e = bakeLattice(); !e.empty()) return "sky: " + e;
+    if (auto baked = bakeLattice(); !baked) return engine::fail("sky: " + baked.error());
     if (settings_.shadows) {
         glGenTextures(1, &shadowTex_);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -255,7 +255,7 @@ std::string WorldPainter::init(const WorldSettings& settings) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) settings_.shadows = false;
     }
-    return "";
+    return engine::okStatus();
 }
 
 // ---------------------------------------------------------------- shapes of the world

@@ -49,7 +49,9 @@ public:
     WorldPainter(const WorldPainter&) = delete;
     WorldPainter& operator=(const WorldPainter&) = delete;
 
-    std::string init(const WorldSettings& settings);
+    /// Builds the shaders and the sky's lattice; fails with the shader's message. Shadows are left
+    /// out when the driver cannot give their depth buffer.
+    engine::Status init(const WorldSettings& settings);
     /// Clears and draws the world into the current framebuffer of width x height pixels.
     void paint(engine::Engine& engine, int width, int height);
 
@@ -70,7 +72,7 @@ private:
     GlProgram lit_, depth_, sky_;
     ShapeMeshes meshes_;
     /// Draws hash() of each integer point of the sky's noise into latticeTex_.
-    std::string bakeLattice();
+    engine::Status bakeLattice();
 
     /// The framebuffer the world is drawn into at a reduced resolution, made or resized as needed;
     /// false when it cannot be made (the world is then drawn at full size).

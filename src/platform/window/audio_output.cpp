@@ -20,20 +20,20 @@ void AudioOutput::openInBackground() {
         if (mixer_) mixer_->setPulled(true);
     }
     opener_ = std::thread([this] {
-        std::string err = open();
+        engine::Status opened = open();
         // SDL keeps its error text in storage of the calling thread; a thread SDL did not start must
         // hand it back itself, or every background open leaks it.
         SDL_TLSCleanup();
         std::lock_guard lock(mutex_);
         opening_ = false;
         // No device: the held mixer goes back to the game's time.
-        if (!err.empty() && mixer_) mixer_->setPulled(false);
-        outcome_ = std::move(err);
+        if (!opened && mixer_) mixer_->setPulled(false);
+        outcome_ = std::move(opened);
     });
 }
 
-std::optional<std::string> AudioOutput::openResult() {
-    std::optional<std::string> r;
+std::optional<engine::Status> AudioOutput::openResult() {
+    std::optional<engine::Status> r;
     {
         std::lock_guard lock(mutex_);
         r.swap(outcome_);
@@ -46,9 +46,9 @@ void AudioOutput::waitOpened() {
     if (opener_.joinable()) opener_.join();
 }
 
-std::string AudioOutput::open() {
-    if (device_) return "";
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio device: ") + SDL_GetError();
+engine::Status AudioOutput::open() {
+    if (device_) return engine::okStatus();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return engine::fail(std::string("no audio device: ") + SDL_GetError());
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -63,7 +63,7 @@ std::string AudioOutput::open() {
     if (dev == 0) {
         std::string err = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return err;
+        return engine::fail(std::move(err));
     }
     rate_ = got.freq;
     channels_ = got.channels;
@@ -76,7 +76,7 @@ std::string AudioOutput::open() {
         }
     }
     SDL_PauseAudioDevice(dev, 0);
-    return "";
+    return engine::okStatus();
 }
 
 void AudioOutput::close() {

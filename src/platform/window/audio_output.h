@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/services/result.h"
+
 namespace engine {
 class AudioMixer;
 }
@@ -25,17 +27,17 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    /// Opens the audio device and starts it (silent until attach()). On failure returns one line,
+    /// Opens the audio device and starts it (silent until attach()). Fails with one line,
     /// "no audio device: ...", and stays closed.
-    std::string open();
+    engine::Status open();
     /// Starts open() on a thread of its own and returns at once. Until the device pulls, the attached
     /// mixer is held where it is (the engine does not move it on with the game's time), so the music
     /// that started meanwhile is heard from its beginning; if no device opens, the mixer goes back to
     /// the game's time. openResult() tells how it went.
     void openInBackground();
     /// After openInBackground(): nothing while the device is still being opened, then (once) the
-    /// outcome: "" when it opened, else the "no audio device: ..." line.
-    std::optional<std::string> openResult();
+    /// outcome of open().
+    std::optional<engine::Status> openResult();
     /// Blocks until a background open has finished.
     void waitOpened();
     bool isOpen() const { return device_.load() != 0; }
@@ -61,7 +63,7 @@ private:
     std::mutex mutex_;  // guards mixer_, opening_ and the outcome between the threads
     std::shared_ptr<engine::AudioMixer> mixer_;
     bool opening_ = false;  // a background open is under way: the mixer is held
-    std::optional<std::string> outcome_;
+    std::optional<engine::Status> outcome_;
     std::thread opener_;
     std::atomic<int64_t> frames_{0};
 };

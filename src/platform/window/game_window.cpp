@@ -25,8 +25,8 @@ GameWindow::~GameWindow() {
     if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
-std::string GameWindow::open(const WindowOptions& options, engine::Log& log) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+engine::Status GameWindow::open(const WindowOptions& options, engine::Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::fail(std::string("no display: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -39,7 +39,7 @@ std::string GameWindow::open(const WindowOptions& options, engine::Log& log) {
     if (!window_) {
         std::string err = std::string("no display: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return err;
+        return engine::fail(std::move(err));
     }
     context_ = SDL_GL_CreateContext(window_);
     int major = 0;
@@ -51,24 +51,24 @@ std::string GameWindow::open(const WindowOptions& options, engine::Log& log) {
         context_ = nullptr;
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return err;
+        return engine::fail(std::move(err));
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     renderer_ = std::make_unique<render::Renderer>();
-    if (std::string err = renderer_->init(options.renderer, log); !err.empty()) {
+    if (auto started = renderer_->init(options.renderer, log); !started) {
         renderer_.reset();
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         context_ = nullptr;
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return "no OpenGL 3.3 context: " + err;
+        return engine::fail("no OpenGL 3.3 context: " + started.error());
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
             if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
-    return "";
+    return engine::okStatus();
 }
 
 void GameWindow::attach(engine::Engine& engine, const std::string& screenshotFolder) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/render/renderer.h"
+#include "platform/services/result.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -35,9 +36,9 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Opens the window and its context. On failure returns one line naming what is missing
-    /// ("no display: ...", "no OpenGL 3.3 context: ...") and leaves nothing open.
-    std::string open(const WindowOptions& options, engine::Log& log);
+    /// Opens the window and its context. Fails with one line naming what is missing ("no display: ...",
+    /// "no OpenGL 3.3 context: ...") and leaves nothing open.
+    engine::Status open(const WindowOptions& options, engine::Log& log);
     bool isOpen() const { return window_ != nullptr; }
 
     /// Feeds this engine: its screen takes the window's size, and the screenshots it asks for are taken

@@ -110,8 +110,8 @@ protected:
         w.vsync = false;
         w.lowQuality = lowQuality();
         front = std::make_unique<WindowFront>();
-        const std::string missing = front->open(*session, w);
-        ASSERT_EQ(missing, "") << "the rendering tests need an OpenGL 3.3 context from the offscreen driver";
+        ASSERT_TRUE(testsupport::succeeded(front->open(*session, w)))
+            << "the rendering tests need an OpenGL 3.3 context from the offscreen driver";
     }
     void TearDown() override {
         if (session) session->afterFrame = nullptr;

@@ -19,6 +19,7 @@
 
 #include "platform/services/audio_mixer.h"
 #include "platform/services/clip_synth.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::shared_ptr<engine::AudioMixer> humming() {
 TEST(AudioOutputTest, TheDummyDriverPullsFromTheMixer) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     window::AudioOutput out;
-    ASSERT_EQ(out.open(), "");
+    ASSERT_TRUE(testsupport::succeeded(out.open()));
     EXPECT_TRUE(out.isOpen());
     EXPECT_GT(out.rate(), 0);
     EXPECT_GT(out.channels(), 0);
@@ -91,7 +92,7 @@ TEST(AudioOutputTest, TheDiskDriverWritesWhatTheMixerMade) {
         ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
         window::AudioOutput out;
         out.attach(humming());  // before the device starts, so every pull comes from the mixer
-        ASSERT_EQ(out.open(), "");
+        ASSERT_TRUE(testsupport::succeeded(out.open()));
         ASSERT_TRUE(pulled(out, 8192));
         out.close();
     }
@@ -110,9 +111,10 @@ TEST(AudioOutputTest, TheDiskDriverWritesWhatTheMixerMade) {
 TEST(AudioOutputTest, NoDeviceLeavesTheGameSilentWithOneLine) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     window::AudioOutput out;
-    const std::string err = out.open();
-    EXPECT_EQ(err.rfind("no audio device: ", 0), 0u) << err;
-    EXPECT_EQ(err.find('\n'), std::string::npos);
+    const engine::Status opened = out.open();
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().rfind("no audio device: ", 0), 0u) << opened.error();
+    EXPECT_EQ(opened.error().find('\n'), std::string::npos);
     EXPECT_FALSE(out.isOpen());
     auto mixer = humming();
     out.attach(mixer);
@@ -132,20 +134,25 @@ TEST(AudioOutputTest, ABackgroundOpenHoldsTheSoundUntilTheDevicePullsOrIsMissing
         auto first = humming();
         out.attach(first);
         out.openInBackground();
-        EXPECT_TRUE(first->pulled()) << "held while the device opens, or the engine skips the music's start";
+        // A missing driver may already have failed here and let the mixer go: only an open that
+        // succeeds is sure to be under way or done.
+        if (c.opens) {
+            EXPECT_TRUE(first->pulled()) << "held while the device opens, or the engine skips the music's start";
+        }
         // A mixer attached meanwhile (a relaunched engine) takes over, whenever the device opens.
         auto next = humming();
         out.attach(next);
         EXPECT_FALSE(first->pulled());
         out.waitOpened();
-        const std::optional<std::string> result = out.openResult();
+        const std::optional<engine::Status> result = out.openResult();
         ASSERT_TRUE(result.has_value());
         if (c.opens) {
-            EXPECT_EQ(*result, "");
+            EXPECT_TRUE(testsupport::succeeded(*result));
             EXPECT_TRUE(out.isOpen());
             EXPECT_TRUE(pulled(out, 4096));
         } else {
-            EXPECT_EQ(result->rfind("no audio device: ", 0), 0u) << *result;
+            ASSERT_FALSE(result->ok());
+            EXPECT_EQ(result->error().rfind("no audio device: ", 0), 0u) << result->error();
             EXPECT_FALSE(out.isOpen());
         }
         EXPECT_EQ(next->pulled(), c.opens) << "with no device the engine moves the sound on again";
