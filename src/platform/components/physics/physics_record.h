@@ -101,13 +101,20 @@ ObjectPtr makePooled(ObjectPool& pool, Args&&... args) {
     }
 }
 
-struct Record {
+// What every step reads of every body sits in the record's first cache line.
+struct alignas(64) Record {
     Kind kind = Kind::Static;
-    GameObject* object = nullptr;  // the object whose pose the record follows
+    bool rested = false;  // Body: asleep, its transform and both interpolation poses at the written pose
+    // Body: its transform or a part's (pose, parent, layer) changed since the last pose sync, other
+    // than by the write-back itself.
+    bool poseDirty = false;
     Rigidbody* body = nullptr;     // Body: the rigidbody; Follower: the body followed
+    ObjectPtr object3d;  // from the world's pool
+    float dampingFor[3] = {-1, -1, -1};  // drag, angular drag and step the damping was computed for
+    std::vector<WheelCollider*> wheels;
+    GameObject* object = nullptr;  // the object whose pose the record follows
     Record* bodyRecord = nullptr;  // Follower: the body's record
     std::vector<PhysicsCollider*> colliders;  // by compound child index (one for Static and Follower)
-    ObjectPtr object3d;  // from the world's pool
     std::unique_ptr<btCollisionShape> shape;  // compound (Body), or the single shape (wrapped if offset)
     std::vector<std::unique_ptr<btCollisionShape>> parts;
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
@@ -128,13 +135,7 @@ struct Record {
     std::optional<Vector3> movePos;
     std::optional<Quaternion> moveRot;
     btTransform lastGood = btTransform::getIdentity();
-    float dampingFor[3] = {-1, -1, -1};  // drag, angular drag and step the damping was computed for
-    std::vector<WheelCollider*> wheels;
     bool warnedMesh = false;
-    bool rested = false;  // Body: asleep, its transform and both interpolation poses at the written pose
-    // Body: its transform or a part's (pose, parent, layer) changed since the last pose sync, other
-    // than by the write-back itself. Static: the transforms watched are its own.
-    bool poseDirty = false;
     std::vector<Transform*> watching;  // the transforms this record hears of
 
     btRigidBody* rigid() const { return btRigidBody::upcast(object3d.get()); }

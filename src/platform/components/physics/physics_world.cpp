@@ -134,6 +134,7 @@ struct WheelContact {
     WheelCollider* w;
     float load;
     btVector3 point, normal, up;
+    Quaternion rotation;  // the wheel's, read once a step
 };
 
 /// A static collider's world pose, scale and layer as last synced.
@@ -207,7 +208,17 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     std::vector<ManifoldMemo> memo, nextMemo;  // in walk order
     std::vector<uint32_t> memoByAddress;       // memo entries by manifold address
     std::vector<Touch> memoTouches, nextMemoTouches;
-    std::vector<uint32_t> restOrder;           // memoTouches in key order
+    struct RestKey {
+        PairKey key;
+        uint32_t touch, entry;  // in memoTouches, in memo
+    };
+    std::vector<RestKey> restOrder;            // memoTouches in key order
+    // The last step ended with exactly the memo's pairs touching, each entered and quiet (no listener)
+    // while contactListenersJoined() + 1 == steadyQuiet: a step that finds the same manifolds at rest
+    // and nothing else touching has nothing to tell anyone.
+    bool steadyLast = false;
+    bool steadyNow = false;
+    uint64_t steadyQuiet = 0;
     std::vector<Collision::Contact> memoPoints, nextMemoPoints;
     std::vector<RestedManifold> newRest;
     uint64_t makeup = 0;            // counts changes of the world's make-up
@@ -240,7 +251,9 @@ struct PhysicsWorld::Impl : Transform::Watcher {
     void transformChanged(Transform& t) override;
     void watch(Transform& t, Record& r);
     void unwatch(Transform& t, Record& r);
+    /// Wheel forces of every body; also marks each body awake or not as the Bullet step begins.
     void updateWheels(float dt);
+    void updateWheelsOf(Record& r, float dt);
     void writeBack();
     void collectAndDispatch();
     void collectTouches();
@@ -305,6 +318,9 @@ public:
 
 protected:
     void integrateTransforms(btScalar dt) override;
+
+private:
+    std::vector<btRigidBody*> rest_;  // the bodies Bullet integrates itself, kept between steps
 };
 
 }  // namespace
@@ -996,6 +1012,7 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
 }
 
 void PhysicsWorld::Impl::transformChanged(Transform& t) {
+    if (writing && &t == &writing->object->transform()) return;  // the write-back's own write
     auto it = watchedBy.find(&t);
     if (it == watchedBy.end()) return;
     for (Record* r : it->second) {
@@ -1057,7 +1074,6 @@ void PhysicsWorld::step(float dt) {
     m.syncStructure();
     m.syncPoses(true);
     m.updateWheels(dt);
-    for (Record* r : m.bodies) r->object3d->setUserIndex2(r->object3d->isActive() ? 1 : 0);
     m.world->stepSimulation(dt, 0, dt);
     ++m.steps;
     m.writeBack();
@@ -1242,10 +1258,13 @@ void PhysicsWorld::Impl::collectTouches() {
         return live[x].key < live[y].key || (live[x].key == live[y].key && live[x].order < live[y].order);
     });
     const bool allSeen = memoSeen == memo.size();
+    steadyNow = steadyLast && memoUsed && allSeen && live.empty() && newRest.empty() &&
+                contactListenersJoined() + 1 == steadyQuiet;
+    if (steadyNow) return;
     size_t a = 0, b = 0;
     auto restLeft = [&] {
         if (!memoUsed) return false;
-        while (a < restOrder.size() && !allSeen && memo[memoTouches[restOrder[a]].entry].seenAt != stamp) ++a;
+        while (a < restOrder.size() && !allSeen && memo[restOrder[a].entry].seenAt != stamp) ++a;
         return a < restOrder.size();
     };
     bool twice = false;  // some pair comes from two manifolds
@@ -1256,24 +1275,34 @@ void PhysicsWorld::Impl::collectTouches() {
         if (!haveRest && !haveLive) break;
         bool takeRest = haveRest;
         if (haveRest && haveLive) {
-            const Touch& r = memoTouches[restOrder[a]];
+            const RestKey& r = restOrder[a];
             const Touch& l = live[liveOrder[b]];
             takeRest = r.key < l.key || (r.key == l.key && memo[r.entry].walk < l.order);
         }
-        const uint32_t index = takeRest ? restOrder[a++] : liveOrder[b++];
-        const Touch& t = takeRest ? memoTouches[index] : live[index];
-        if (!now.empty() && now.back().key == t.key) twice = true;
         // Field by field: a whole small struct built on the stack and copied stalls the store buffer.
         TouchRef& ref = now.emplace_back();
-        ref.key = t.key;
-        ref.order = takeRest ? memo[t.entry].walk : t.order;
-        ref.source = takeRest ? TouchRef::kMemo : TouchRef::kLive;
-        ref.index = index;
+        if (takeRest) {
+            const RestKey& r = restOrder[a++];
+            ref.key = r.key;
+            ref.order = r.entry;  // the manifold's walk place is looked up only for a pair seen twice
+            ref.source = TouchRef::kMemo;
+            ref.index = r.touch;
+        } else {
+            const uint32_t index = liveOrder[b++];
+            const Touch& l = live[index];
+            ref.key = l.key;
+            ref.order = l.order;
+            ref.source = TouchRef::kLive;
+            ref.index = index;
+        }
+        if (now.size() > 1 && now[now.size() - 2].key == ref.key) twice = true;
     }
     if (!twice) return;
     // The same pair from two manifolds (a compound against a compound, part by part, or a body touching
     // through its compound and a part's own object): one touch, the first manifold's normal and
     // velocity, every point in manifold order, the impulses summed.
+    for (TouchRef& r : now)
+        if (r.source == TouchRef::kMemo) r.order = memo[r.order].walk;
     size_t out = 0;
     for (size_t i = 0; i < now.size();) {
         size_t end = i + 1;
@@ -1350,18 +1379,19 @@ void PhysicsWorld::Impl::updateMemo() {
         return std::less<const btPersistentManifold*>()(memo[x].manifold, memo[y].manifold);
     });
     restOrder.resize(memoTouches.size());
-    for (uint32_t k = 0; k < restOrder.size(); ++k) restOrder[k] = k;
-    std::sort(restOrder.begin(), restOrder.end(), [this](uint32_t x, uint32_t y) {
-        return memoTouches[x].key < memoTouches[y].key || (memoTouches[x].key == memoTouches[y].key && x < y);
+    for (uint32_t k = 0; k < restOrder.size(); ++k) restOrder[k] = {memoTouches[k].key, k, memoTouches[k].entry};
+    std::sort(restOrder.begin(), restOrder.end(), [](const RestKey& x, const RestKey& y) {
+        return x.key < y.key || (x.key == y.key && x.touch < y.touch);
     });
     memoMakeup = collectMakeup;
 }
 
 void PhysicsWorld::Impl::collectAndDispatch() {
     collectTouches();
-    // Against the pairs of the last step: new ones enter, kept ones stay, missing ones exit.
     events.clear();
     ended.clear();
+    if (steadyNow) return;  // the same quiet pairs at rest as the last step, nothing else
+    // Against the pairs of the last step: new ones enter, kept ones stay, missing ones exit.
     bool same = now.size() == touching.size();
     for (size_t i = 0; same && i < now.size(); ++i) same = now[i].key == touching[i].key;
     if (same) {
@@ -1399,10 +1429,16 @@ void PhysicsWorld::Impl::collectAndDispatch() {
 
     dispatching = true;
     for (const StepEvent& ev : events) {
-        if (ev.phase == 2)
+        if (ev.phase == 2) {
             deliverExit(ended[ev.index]);
-        else
-            deliverTouch(ev);
+            continue;
+        }
+        // A stay of a pair known to be quiet ends here (deliverTouch would find the same).
+        if (ev.phase == 1 && ev.index < touching.size()) {
+            const TouchState& st = touching[ev.index];
+            if (st.key == ev.key && st.quietSince != 0 && st.quietSince == contactListenersJoined() + 1) continue;
+        }
+        deliverTouch(ev);
     }
     while (!lateExits.empty()) {
         auto late = std::move(lateExits);
@@ -1412,6 +1448,13 @@ void PhysicsWorld::Impl::collectAndDispatch() {
     dispatching = false;
     // The memo is renewed after the callbacks, which read touches from it.
     updateMemo();
+    const uint64_t quiet = contactListenersJoined() + 1;
+    steadyLast = touching.size() == restOrder.size();
+    for (size_t i = 0; steadyLast && i < touching.size(); ++i) {
+        const TouchState& st = touching[i];
+        steadyLast = st.key == restOrder[i].key && st.entered && st.quietSince == quiet;
+    }
+    steadyQuiet = quiet;
 }
 
 void PhysicsWorld::Impl::deliverTouch(const StepEvent& ev) {
@@ -1738,8 +1781,9 @@ private:
 };
 
 void DynamicsWorld::integrateTransforms(btScalar dt) {
-    std::vector<btRigidBody*> rest;
-    rest.reserve(m_nonStaticRigidBodies.size());
+    std::vector<btRigidBody*>& rest = rest_;
+    rest.clear();
+    rest.reserve(static_cast<size_t>(m_nonStaticRigidBodies.size()));
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1);
@@ -1779,7 +1823,18 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
 void PhysicsWorld::Impl::updateWheels(float dt) {
     for (Record* rp : bodies) {
         Record& r = *rp;
-        if (r.wheels.empty() || r.body->isKinematic) continue;
+        btCollisionObject* o = r.object3d.get();
+        if (r.wheels.empty() || r.body->isKinematic) {
+            o->setUserIndex2(o->isActive() ? 1 : 0);  // awake when the Bullet step begins (the memo reads it)
+            continue;
+        }
+        updateWheelsOf(r, dt);
+        o->setUserIndex2(o->isActive() ? 1 : 0);
+    }
+}
+
+void PhysicsWorld::Impl::updateWheelsOf(Record& r, float dt) {
+    {
         btRigidBody* body = r.rigid();
         // Drive, a new brake or a new steering angle wakes a body that has fallen asleep.
         bool driven = false;
@@ -1795,7 +1850,8 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
         for (WheelCollider* w : r.wheels) {
             const Transform& t = w->transform();
             const btVector3 anchor = bt(t.transformPoint(w->center));
-            const btVector3 up = bt(t.up());
+            const Quaternion rotation = t.rotation();
+            const btVector3 up = bt(rotation * Vector3::up());
             const float reach = w->suspensionDistance + w->radius;
             QueryFilter f{static_cast<uint32_t>(w->layerMask), QueryTriggers::Ignore, &r};
             NearestRay cb(f, anchor, anchor - up * reach, reach);
@@ -1827,7 +1883,7 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
             w->hit_.collider = h.collider;
             w->hit_.force = load;
             body->applyForce(up * load, anchor - body->getCenterOfMassPosition());
-            wheelContacts.push_back({w, load, bt(h.point), bt(h.normal), up});
+            wheelContacts.push_back({w, load, bt(h.point), bt(h.normal), up, rotation});
             ++groundedCount;
         }
         const float massShare = groundedCount > 0 ? (1.0f / body->getInvMass()) / groundedCount : 0.0f;
@@ -1843,8 +1899,7 @@ void PhysicsWorld::Impl::updateWheels(float dt) {
                 w->spinAngle_ = std::fmod(w->spinAngle_ + w->spin_ * dt, 2.0f * mathf::kPi);
                 continue;
             }
-            const Transform& t = w->transform();
-            const Quaternion steer = t.rotation() * Quaternion::euler(0, w->steerAngle, 0);
+            const Quaternion steer = c->rotation * Quaternion::euler(0, w->steerAngle, 0);
             btVector3 fwd = bt(steer * Vector3::forward());
             const btVector3 n = c->normal;
             fwd = fwd - n * fwd.dot(n);

@@ -381,6 +381,19 @@ TEST_F(PhysicsWorldTest, EventsReachOnlyComponentsThatTakeThem) {
     EXPECT_FALSE(ball->getComponent<Rigidbody>()->overrides(engine::kPhaseCollision | engine::kPhaseTrigger));
 }
 
+TEST_F(PhysicsWorldTest, AListenerAddedToACrateLongAsleepHearsItsStays) {
+    // Nothing listens and nothing has changed for many steps; a listener that joins hears the next step.
+    ground();
+    GameObject* crate = box("Crate", {5, 0.5f, 0}, {1, 1, 1}, true);
+    for (int i = 0; i < 300 && !crate->getComponent<Rigidbody>()->isSleeping(); ++i) steps(1);
+    ASSERT_TRUE(crate->getComponent<Rigidbody>()->isSleeping());
+    steps(10);
+    auto* listener = crate->addComponent<EventLog>();
+    steps(3);
+    EXPECT_EQ(listener->count("collision stay:Ground"), 3);
+    EXPECT_GT(listener->lastStayContacts, 0u);
+}
+
 TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThrough) {
     GameObject* g = ground();
     g->setLayer(8);
