@@ -280,25 +280,19 @@ std::vector<const ScenarioCommand*> ScenarioCommands::all() const {
     return out;
 }
 
-const ScenarioCommand* ScenarioCommands::resolve(SourceLine& line, std::string& message) const {
-    message.clear();
-    if (line.tokens.empty()) return nullptr;
+engine::Result<const ScenarioCommand*> ScenarioCommands::resolve(SourceLine& line) const {
+    if (line.tokens.empty()) return static_cast<const ScenarioCommand*>(nullptr);
     const ScenarioCommand* c = find(line.tokens, line.nameTokens);
     if (!c) {
         std::string name = line.tokens[0].text;
         if (line.tokens.size() > 1) name += " " + line.tokens[1].text;
-        message = "unknown command \"" + name + "\" (see docs/scenarios.md)";
-        return nullptr;
+        return engine::fail("unknown command \"" + name + "\" (see docs/scenarios.md)");
     }
     const size_t n = line.tokens.size() - line.nameTokens;
-    if (n < c->minArgs || n > c->maxArgs) {
-        message = "wrong number of arguments (" + std::to_string(n) + "); usage: " + c->usage;
-        return nullptr;
-    }
-    if (c->validate) {
-        message = c->validate(line, *this);
-        if (!message.empty()) return nullptr;
-    }
+    if (n < c->minArgs || n > c->maxArgs)
+        return engine::fail("wrong number of arguments (" + std::to_string(n) + "); usage: " + c->usage);
+    if (c->validate)
+        if (auto valid = c->validate(line, *this); !valid) return engine::fail(valid.error());
     return c;
 }
 

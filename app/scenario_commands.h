@@ -173,8 +173,8 @@ private:
 using ScenarioArgs = std::vector<std::string>;
 using ScenarioHandler = std::function<void(ScenarioContext& ctx, const ScenarioArgs& args, const SourceLine& line)>;
 
-/// Read-time check of a line: a message for a mistake, empty when the line is fine.
-using ScenarioValidator = std::function<std::string(const SourceLine& line, const ScenarioCommands& commands)>;
+/// Read-time check of a line: fails with the message for a mistake.
+using ScenarioValidator = std::function<engine::Status(const SourceLine& line, const ScenarioCommands& commands)>;
 
 /// One command of the language: {name, min args, max args, usage, summary, handler[, validator]}.
 struct ScenarioCommand {
@@ -222,9 +222,8 @@ public:
     std::vector<const ScenarioCommand*> all() const;
 
     /// Finds the command of a tokenised line and checks its argument count and its own validation.
-    /// Sets `line.nameTokens`; returns the command, or nullptr with `message` set (a blank line gives
-    /// nullptr and an empty message).
-    const ScenarioCommand* resolve(SourceLine& line, std::string& message) const;
+    /// Sets `line.nameTokens`; gives the command (nullptr for a blank line), or fails with what is wrong.
+    engine::Result<const ScenarioCommand*> resolve(SourceLine& line) const;
 
 private:
     std::map<std::string, ScenarioCommand> rows_;

@@ -38,15 +38,15 @@ UntilParts splitUntil(const SourceLine& line, const ScenarioCommands& commands) 
     return p;
 }
 
-std::string validateUntil(const SourceLine& line, const ScenarioCommands& commands) {
+engine::Status validateUntil(const SourceLine& line, const ScenarioCommands& commands) {
     UntilParts p = splitUntil(line, commands);
-    if (p.check.tokens.empty()) return "usage: until CHECK [max N frames]";
-    std::string message;
-    const ScenarioCommand* c = commands.resolve(p.check, message);
-    if (!c) return "until: " + message;
+    if (p.check.tokens.empty()) return engine::fail("usage: until CHECK [max N frames]");
+    auto check = commands.resolve(p.check);
+    if (!check) return engine::fail("until: " + check.error());
+    const ScenarioCommand* c = *check;
     if (c->name.rfind("expect ", 0) != 0 || c->name == "expect error")
-        return "until takes a check (an expect line), found \"" + c->name + "\"";
-    return "";
+        return engine::fail("until takes a check (an expect line), found \"" + c->name + "\"");
+    return engine::okStatus();
 }
 
 void until(ScenarioContext& ctx, const Args&, const SourceLine& line) {
@@ -58,9 +58,10 @@ void until(ScenarioContext& ctx, const Args&, const SourceLine& line) {
         if (*n < 0) return ctx.error(line, "until: max needs 0 frames or more");
         limit = *n;
     }
-    std::string message;
-    const ScenarioCommand* c = ctx.commands().resolve(p.check, message);
-    if (!c) return ctx.error(line, "until: " + message);
+    auto check = ctx.commands().resolve(p.check);
+    if (!check) return ctx.error(line, "until: " + check.error());
+    const ScenarioCommand* c = *check;
+    if (!c) return ctx.error(line, "usage: until CHECK [max N frames]");
     const Args args = p.check.args();
     GameSession& s = ctx.session();
     std::string report;

@@ -335,7 +335,7 @@ void expectSky(ScenarioContext& ctx, const Args& a, const SourceLine& line) {
     checkMaterialValue(ctx, line, *sky, a, 0);
 }
 
-std::string validateTail(const SourceLine& line, const ScenarioCommands&, size_t first) {
+engine::Status validateTail(const SourceLine& line, const ScenarioCommands&, size_t first) {
     return validateExpectationArgs(line, first);
 }
 

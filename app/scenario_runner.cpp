@@ -25,14 +25,31 @@ SourceLine makeSource(const std::string& file, int number, const std::string& te
     return s;
 }
 
-/// Tokenises a line and finds its command; a message on failure, empty for a blank line too.
-std::string parseLine(const ScenarioCommands& commands, ParsedLine& p) {
-    auto tokens = tokenizeScenarioLine(p.source.text);
-    if (!tokens) return tokens.error();
-    p.source.tokens = std::move(tokens).value();
+/// A mistake found while reading a script: the file and line it is on, and what is wrong there.
+struct ScriptError {
+    std::string file;
+    int line = 0;
     std::string message;
-    p.command = commands.resolve(p.source, message);
-    return message;
+
+    /// "FILE:LINE: error: MESSAGE", as the runner prints it.
+    std::string text() const { return file + ":" + std::to_string(line) + ": error: " + message; }
+};
+
+using ScriptStatus = engine::Result<void, ScriptError>;
+
+ScriptStatus failAt(const SourceLine& where, std::string message) {
+    return engine::fail(ScriptError{where.file, where.line, std::move(message)});
+}
+
+/// Tokenises a line and finds its command (none for a blank line); fails with the line's mistake.
+engine::Status parseLine(const ScenarioCommands& commands, ParsedLine& p) {
+    auto tokens = tokenizeScenarioLine(p.source.text);
+    if (!tokens) return engine::fail(tokens.error());
+    p.source.tokens = std::move(tokens).value();
+    auto command = commands.resolve(p.source);
+    if (!command) return engine::fail(command.error());
+    p.command = *command;
+    return engine::okStatus();
 }
 
 bool readWhole(const std::string& path, std::string& text) {
@@ -55,17 +72,17 @@ std::string includePath(const std::string& includingFile, const std::string& nam
 
 /// Reads script text into lines, with every `include FILE` replaced by the lines of that file (which
 /// report their own file and line). `chain` holds the files being read, to refuse an include loop.
-std::string readScript(const ScenarioCommands& commands, const std::string& label, const std::string& text,
-                       std::vector<std::string>& chain, std::vector<ParsedLine>& lines) {
+ScriptStatus readScript(const ScenarioCommands& commands, const std::string& label, const std::string& text,
+                        std::vector<std::string>& chain, std::vector<ParsedLine>& lines) {
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         ParsedLine p{makeSource(label, number, raw), nullptr};
-        if (std::string err = parseLine(commands, p); !err.empty()) return p.source.where() + ": error: " + err;
+        if (auto parsed = parseLine(commands, p); !parsed) return failAt(p.source, parsed.error());
         if (!p.command) continue;
         if (p.command->name == "save" && chain.size() > 1)
-            return p.source.where() + ": error: save PATH belongs on the first line of the scenario, not in an included file";
+            return failAt(p.source, "save PATH belongs on the first line of the scenario, not in an included file");
         if (p.command->name != "include") {
             lines.push_back(std::move(p));
             continue;
@@ -74,17 +91,17 @@ std::string readScript(const ScenarioCommands& commands, const std::string& labe
         std::error_code ec;
         const std::string canonical = fs::weakly_canonical(path, ec).string();
         for (auto& open : chain)
-            if (open == canonical) return p.source.where() + ": error: include " + path + " includes itself";
+            if (open == canonical) return failAt(p.source, "include " + path + " includes itself");
         if (static_cast<int>(chain.size()) > kMaxIncludeDepth)
-            return p.source.where() + ": error: includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep";
+            return failAt(p.source, "includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
         std::string included;
-        if (!readWhole(path, included)) return p.source.where() + ": error: include " + path + " cannot be read";
+        if (!readWhole(path, included)) return failAt(p.source, "include " + path + " cannot be read");
         chain.push_back(canonical);
-        std::string err = readScript(commands, path, included, chain, lines);
+        ScriptStatus read = readScript(commands, path, included, chain, lines);
         chain.pop_back();
-        if (!err.empty()) return err;
+        if (!read) return read;
     }
-    return "";
+    return {};
 }
 
 void run(ScenarioContext& ctx, const ParsedLine& p) {
@@ -116,8 +133,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     std::vector<ParsedLine> lines;
     std::error_code ec;
     std::vector<std::string> chain{fs::weakly_canonical(label, ec).string()};
-    if (std::string err = readScript(commands_, label, text, chain, lines); !err.empty()) {
-        out_ << err << "\n";
+    if (ScriptStatus read = readScript(commands_, label, text, chain, lines); !read) {
+        out_ << read.error().text() << "\n";
         return ScenarioResult{0, 1, 1};
     }
     SessionOptions opts = base_;
@@ -146,11 +163,12 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
 bool ScenarioRunner::runLine(ScenarioContext& ctx, const std::string& text, int lineNumber) {
     std::vector<ParsedLine> lines;
     std::vector<std::string> chain{ctx.file()};
-    if (std::string err = readScript(ctx.commands(), ctx.file(), text, chain, lines); !err.empty()) {
-        // The line number of a one-line text is its own; report it as the caller numbers it.
-        const std::string prefix = ctx.file() + ":1: error: ";
-        SourceLine where = makeSource(ctx.file(), lineNumber, text);
-        ctx.error(where, err.rfind(prefix, 0) == 0 ? err.substr(prefix.size()) : err);
+    if (ScriptStatus read = readScript(ctx.commands(), ctx.file(), text, chain, lines); !read) {
+        // A mistake on the line itself is reported at the caller's line number; one inside a file it
+        // includes keeps that file's place.
+        const ScriptError& e = read.error();
+        const bool ownLine = e.file == ctx.file() && e.line == 1;
+        ctx.error(makeSource(ctx.file(), lineNumber, text), ownLine ? e.message : e.text());
         return false;
     }
     const int before = ctx.errors();

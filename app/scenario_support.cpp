@@ -115,12 +115,13 @@ bool layout(const SourceLine& line, size_t count, size_t first, bool& hasOp, boo
 
 }  // namespace
 
-std::string validateExpectationArgs(const SourceLine& line, size_t first) {
+engine::Status validateExpectationArgs(const SourceLine& line, size_t first) {
     const size_t count = line.tokens.size() - line.nameTokens;
     bool hasOp = false, hasTol = false;
     if (count < first || !layout(line, count, first, hasOp, hasTol))
-        return "expected [== != > < >= <=] VALUE [TOL] after the first " + std::to_string(first) + " argument(s)";
-    return "";
+        return engine::fail("expected [== != > < >= <=] VALUE [TOL] after the first " + std::to_string(first) +
+                            " argument(s)");
+    return engine::okStatus();
 }
 
 std::optional<Expectation> readExpectation(ScenarioContext& ctx, const SourceLine& line, const Args& args, size_t first) {

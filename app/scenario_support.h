@@ -68,6 +68,6 @@ std::optional<double> optionalTolerance(ScenarioContext& ctx, const SourceLine& 
 
 /// Read-time check that a row's arguments `[OP] VALUE [TOL]` start at `first` and are well formed in
 /// number (the values themselves are read when the line runs).
-std::string validateExpectationArgs(const SourceLine& line, size_t first);
+engine::Status validateExpectationArgs(const SourceLine& line, size_t first);
 
 }  // namespace scenario

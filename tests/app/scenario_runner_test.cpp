@@ -387,6 +387,18 @@ TEST_F(ScenarioRunnerTest, IncludeMistakesStopBeforeAnythingRuns) {
     }
 }
 
+TEST_F(ScenarioRunnerTest, ALineRunOnItsOwnReportsItsMistakeAtTheCallersLineNumber) {
+    // As `play --script` and the interactive prompt run a script: one line at a time.
+    std::ofstream(dir_ / "typo.inc") << "expect scene -1\nexpect scen 0\n";
+    GameSession session;
+    ScenarioContext ctx(session, label(), out_, standardScenarioCommands());
+    EXPECT_FALSE(ScenarioRunner::runLine(ctx, "expect scen 0", 7));
+    EXPECT_FALSE(ScenarioRunner::runLine(ctx, "include typo.inc", 9));
+    EXPECT_EQ(output(), label() + ":7: error: unknown command \"expect scen\" (see docs/scenarios.md)\n" + label() +
+                            ":9: error: " + (dir_ / "typo.inc").string() +
+                            ":2: error: unknown command \"expect scen\" (see docs/scenarios.md)\n");
+}
+
 TEST_F(ScenarioRunnerTest, AdsSettleWithoutLockstepWaitsForTheWorker) {
     // A callback that keeps the SDK's worker busy for a while of wall time, as a slow network thread
     // would, then queues main-loop work. Counting frames is over long before it ends; settle must wait.
