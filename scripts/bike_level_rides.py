@@ -111,6 +111,8 @@ def racing_line(n):
     for (x, z, h, speed, _), off in zip(raw, smooth):
         r = bike_levels.right(h)
         line.append((x + r[0] * off, z + r[1] * off, speed))
+    if spec.get("reverse"):
+        return reverse_line(pieces, line[:-int(pieces[-1]["length"]) - 1])
     # The bay: stop at its centre (bike_levels.level places it bay_len / 2 + 4 before the end wall).
     bay_len = 14 if n < 14 else 10
     f = bike_levels.fwd(eh)
@@ -124,7 +126,46 @@ def racing_line(n):
         speeds[i] = 0.0
     for i in range(len(speeds) - 2, -1, -1):
         speeds[i] = min(speeds[i], math.sqrt(speeds[i + 1] ** 2 + 2 * BRAKE_DECEL * 1.0))
-    return [(p[0], p[1], v) for p, v in zip(line, speeds)], cut, stop
+    return [(p[0], p[1], v) for p, v in zip(line, speeds)], cut, stop, None
+
+
+U_RADIUS = 5.0
+
+
+def reverse_line(pieces, ahead):
+    """The line of a reverse-parking finale: up the lane beside the pocket, a right-hand U-turn short of
+    it, back out facing the road to line up with the pocket, and stop; the rider then backs in."""
+    end = pieces[-1]
+    length = end["length"]
+    across = bike_levels.pocket_across(end)
+    lane = across - 2 * U_RADIUS
+    turn_at = length - bike_levels.POCKET[1] - 8
+    pts = list(ahead)
+    # Ease over to the lane on the last piece, then the U-turn and the way back.
+    local = []
+    for s in range(0, int(turn_at) + 1):
+        local.append((s, lane * min(1.0, s / 18.0), 9.0 if s < turn_at - 12 else 4.0))
+    for i in range(1, 19):
+        a = math.pi * i / 18
+        local.append((turn_at + U_RADIUS * math.sin(a), across - U_RADIUS - U_RADIUS * math.cos(a), 4.0))
+    back_to = turn_at - 9
+    for s in range(int(turn_at) - 1, int(back_to) - 1, -1):
+        local.append((s, across, 3.0))
+    start = len(pts)
+    for s, x, v in local:
+        q = bike_levels.at(end, s, x)
+        pts.append((q[0], q[1], v))
+    cut = len(pts) - 1
+    speeds = [p[2] for p in pts]
+    speeds[cut] = 0.0
+    for i in range(len(speeds) - 2, -1, -1):
+        speeds[i] = min(speeds[i], math.sqrt(speeds[i + 1] ** 2 + 2 * BRAKE_DECEL * 1.0))
+    # Beyond the stop the line goes on the same way, so the rider keeps looking along it.
+    stop = bike_levels.at(end, back_to, across)
+    beyond = [bike_levels.at(end, back_to - d, across) for d in range(1, 12)]
+    line = [(p[0], p[1], v) for p, v in zip(pts, speeds)] + [(b[0], b[1], 0.0) for b in beyond]
+    pocket = bike_levels.at(end, length - bike_levels.POCKET[1] / 2, across)
+    return line, cut, (stop[0], stop[1]), (pocket[0], pocket[1], pocket[2])
 
 
 # ---------------------------------------------------------------- the session
@@ -187,7 +228,7 @@ def wrap(a):
 
 
 def drive(kickstand, n):
-    line, cut, stop = racing_line(n)
+    line, cut, stop, pocket = racing_line(n)
     s = Session(kickstand, n)
     rows, at, last = [], 0, None
     stopped_for = 0
@@ -228,6 +269,8 @@ def drive(kickstand, n):
                 stopped_for += 1
                 if stopped_for >= 3:
                     break
+        if pocket:
+            back_in(s, rows, pocket)
         # Hold still in the bay until the level is cleared (1.7 s in the bay, then the clear).
         for _ in range(3):
             rows.append("0 0 0 1")
@@ -237,6 +280,24 @@ def drive(kickstand, n):
         return rows, ok, pos
     finally:
         s.close()
+
+
+def back_in(s, rows, pocket):
+    """Reverse straight back into the pocket (the brake held at a standstill drives the bike backwards;
+    the throttle while rolling backwards brakes) and stop at its middle."""
+    px, pz, heading = pocket
+    f = bike_levels.fwd(heading)
+    for _ in range(int(30 / CHUNK)):
+        pos, yaw, v = s.state()
+        left = (px - pos[0]) * f[0] + (pz - pos[2]) * f[1]   # metres still to go, backwards
+        if left > 0.8 + 0.6 * abs(v):
+            row = "0 0.7 0 %g" % CHUNK
+        elif v < -0.3:
+            row = "0.6 0 0 %g" % CHUNK
+        else:
+            return
+        rows.append(row)
+        s.send("ride " + row)
 
 
 HEADER = """# Level {n} ridden from its spawn into the parking bay and held there until it is cleared:

@@ -55,6 +55,7 @@ FALL_Y = -9.0  # the fall zone's centre, far below the road at y = 0
 #   bridge    an unwalled plank road over water (falling off it fails the level)
 #   water     (side, length): a pool beside the road, "left" or "right", beyond a gap in the wall
 #   flip      "left" or "right": a flip ramp off the line beside this piece, in a bay of its own
+# A level with reverse=True ends in a pocket to back into (reverse parking) instead of a bay on the road.
 LEVELS = {
     6: dict(title="Warm up: over the kickers and into the bay", timer=100, crashes=4, width=16, sky="DaySky",
             course=[("road", 40), ("road", 40, dict(cp=True, kicker=(6, 1.0))), ("road", 30, dict(pillars=[(12, -4), (12, 4)])),
@@ -115,13 +116,14 @@ LEVELS = {
                      ("turn", -60, 30), ("road", 60, dict(cp=True, w=5.5, bridge=True)), ("turn", 60, 30),
                      ("road", 35, dict(cp=True, kicker=(7, 1.4))), ("road", 10, dict(gap="water")),
                      ("road", 40, dict(pillars=[(14, 2), (26, -2)])), ("road", 40)]),
-    20: dict(title="The final run: everything at once", timer=90, crashes=1, width=10,
+    20: dict(title="The final run: everything at once, then back into the bay", timer=110, crashes=1, width=10,
              course=[("road", 40), ("road", 40, dict(cp=True, kicker=(7, 1.4))), ("road", 9, dict(gap="pit")),
                      ("road", 35, dict(pillars=[(12, -2), (24, 2)])), ("turn", 90, 28),
                      ("road", 60, dict(cp=True, w=5.5, bridge=True)), ("turn", -90, 28),
                      ("road", 60, dict(cp=True, blocks=[(15, 2.5, 5), (38, -2.5, 5)])), ("turn", 60, 28),
                      ("road", 35, dict(cp=True, kicker=(7, 1.4))), ("road", 10, dict(gap="water")),
-                     ("road", 40, dict(flip="left")), ("turn", -60, 28), ("road", 30, dict(cp=True)), ("road", 40)]),
+                     ("road", 40, dict(flip="left")), ("turn", -60, 28), ("road", 30, dict(cp=True)),
+                     ("road", 50, dict(w=18))], reverse=True),
 }
 
 
@@ -305,13 +307,24 @@ def parking_bay(width, length):
     return parts
 
 
-def destination(x, z, heading, width, length):
+# The pocket of a reverse-parking finale: width and depth, and where it lies across the last piece.
+POCKET = (6.0, 8.0)
+
+
+def pocket_across(piece):
+    return piece["w"] / 2 - 1 - POCKET[0] / 2
+
+
+def destination(x, z, heading, width, length, reverse=False):
+    finish = {"class": "FinalDestination", "desiredTag": "Player", "gameManagerScript": "/GameController",
+              "parkingSign": "/Canvas/GameplayPanel/ParkingSign"}
+    if reverse:
+        finish["reverseParking"] = True
     return obj("Destination", r3((x, 0, z)), [
-        {"class": "BoxCollider", "size": [round(width, 3), 3, length], "center": [0, 1.5, 0], "isTrigger": True},
-        {"class": "FinalDestination", "desiredTag": "Player", "gameManagerScript": "/GameController",
-         "parkingSign": "/Canvas/GameplayPanel/ParkingSign"},
+        {"class": "BoxCollider", "size": [round(width, 3), 3, round(length, 3)], "center": [0, 1.5, 0], "isTrigger": True},
+        finish,
         {"class": "AudioSource", "clip": "winJingle"}],
-        [obj("Bay", components=parking_bay(round(width, 3), length))],
+        [obj("Bay", components=parking_bay(round(width, 3), round(length, 3)))],
         rotation=(0, round(heading, 3), 0) if heading else None)
 
 
@@ -482,9 +495,17 @@ def level(n, spec, source):
     end = pieces[-1]
     ex, ez, eh = end["samples"][-1]
     f = fwd(eh)
-    bay_len = 14 if n < 14 else 10
-    bay_w = min(end["w"] - 2, 12)
-    dest = destination(ex - f[0] * (bay_len / 2 + 4), ez - f[1] * (bay_len / 2 + 4), eh, bay_w, bay_len)
+    if spec.get("reverse"):
+        # A bay to back into: a pocket against the end wall on the right, open towards the road behind,
+        # walled off from the lane beside it. Only an entry facing out of it counts.
+        px, pz, _ = at(end, end["length"] - POCKET[1] / 2, pocket_across(end))
+        dest = destination(px, pz, eh, POCKET[0] - 0.4, POCKET[1] - 0.4, reverse=True)
+        q = at(end, end["length"] - POCKET[1] / 2, pocket_across(end) - POCKET[0] / 2 - 0.5)
+        track.append(box("PocketWall", q[0], WALL_HEIGHT / 2 - 0.1, q[1], (1, WALL_HEIGHT, POCKET[1]), eh, "Wall"))
+    else:
+        bay_len = 14 if n < 14 else 10
+        bay_w = min(end["w"] - 2, 12)
+        dest = destination(ex - f[0] * (bay_len / 2 + 4), ez - f[1] * (bay_len / 2 + 4), eh, bay_w, bay_len)
     track.append(box("WallEnd", ex + f[0] * 0.5, WALL_HEIGHT / 2 - 0.1, ez + f[1] * 0.5, (end["w"] + 2, WALL_HEIGHT, 1), eh, "Wall"))
     track.append(box("WallStart", 0, WALL_HEIGHT / 2 - 0.1, -6.5, (pieces[0]["w"] + 2, WALL_HEIGHT, 1), 0, "Wall"))
     track += steps_between(pieces)
