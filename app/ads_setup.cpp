@@ -15,8 +15,8 @@ namespace {
 ads::NetworkSettings fromEnvironment() {
     ads::NetworkSettings s;
     if (const char* settingsText = std::getenv("KICKSTAND_ADS"); settingsText && *settingsText) {
-        if (std::string err = ads::applyNetworkText(settingsText, s); !err.empty())
-            std::cerr << "kickstand: KICKSTAND_ADS: " << err << " (ignored)\n";
+        if (auto applied = ads::applyNetworkText(settingsText, s); !applied)
+            std::cerr << "kickstand: KICKSTAND_ADS: " << applied.error() << " (ignored)\n";
     }
     return s;
 }
@@ -32,13 +32,16 @@ ads::NetworkSettings& launchNetwork() {
     return settings;
 }
 
-std::string configureLaunchNetwork(const std::string& settingsText) { return ads::applyNetworkText(settingsText, launchNetwork()); }
+engine::Status configureLaunchNetwork(const std::string& settingsText) {
+    return ads::applyNetworkText(settingsText, launchNetwork());
+}
 
 void addAdsNetworkOption(CLI::App& app) {
     app.add_option_function<std::string>(
         "--ads",
         [](const std::string& settingsText) {
-            if (std::string err = configureLaunchNetwork(settingsText); !err.empty()) throw CLI::ValidationError("--ads", err);
+            if (auto applied = configureLaunchNetwork(settingsText); !applied)
+                throw CLI::ValidationError("--ads", applied.error());
         },
         "The simulated ad network: comma-separated fill=F, banner=F, interstitial=F, rewarded=F, appopen=F "
         "(chance 0..1), latency=N, jitter=N, watch=N (frames), rewards=N, seed=N, player=watch|close|fail, "

@@ -19,8 +19,8 @@ namespace adsetup {
 void registerAdsSessionHook();
 /// The settings every new launch starts with (main thread only).
 ads::NetworkSettings& launchNetwork();
-/// Applies `settingsText` to the launch settings; returns an error text, or empty.
-std::string configureLaunchNetwork(const std::string& settingsText);
+/// Applies `settingsText` to the launch settings; fails naming the first bad item.
+engine::Status configureLaunchNetwork(const std::string& settingsText);
 /// Adds `--ads SETTINGS` to a command line; a bad SETTINGS text is a usage error.
 void addAdsNetworkOption(CLI::App& app);
 

@@ -35,7 +35,7 @@ ads::AdsSdk& sdkOf(ScenarioContext& ctx) { return ads::AdsSdk::of(ctx.engine());
 void applyNetworkLine(ScenarioContext& ctx, const SourceLine& line, const std::string& settingsText) {
     ads::AdsSdk& sdk = sdkOf(ctx);
     ads::NetworkSettings s = sdk.settings();
-    if (std::string err = ads::applyNetworkText(settingsText, s); !err.empty()) return ctx.error(line, err);
+    if (auto applied = ads::applyNetworkText(settingsText, s); !applied) return ctx.error(line, applied.error());
     sdk.setSettings(s);
 }
 

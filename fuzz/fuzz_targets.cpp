@@ -76,8 +76,8 @@ std::string scenarioParser(const uint8_t* data, size_t size) {
 std::string adsNetworkSettings(const uint8_t* data, size_t size) {
     ads::NetworkSettings s;
     const ads::NetworkSettings before = s;
-    const std::string err = ads::applyNetworkText(std::string(text(data, size)), s);
-    if (!err.empty() && !sameSettings(s, before)) return "refused settings (" + err + ") changed something";
+    const engine::Status applied = ads::applyNetworkText(std::string(text(data, size)), s);
+    if (!applied && !sameSettings(s, before)) return "refused settings (" + applied.error() + ") changed something";
     for (double f : s.fill)
         if (!(f >= 0.0 && f <= 1.0)) return "a fill chance outside 0..1 was taken";
     if (s.latencyFrames < 0 || s.jitterFrames < 0 || s.watchFrames < 0 || s.rewardCallbacks < 0)

@@ -268,7 +268,7 @@ void GameWindow::writeShot(engine::Engine& engine, const PendingShot& shot) {
     SDL_GL_MakeCurrent(window_, context_);
     const engine::FrameImage img = captureScaled(engine, shot.factor);
     // The picture is drawn at the asked size already: written 1:1.
-    if (std::string err = engine::writePng(shot.path, img, 1); !err.empty()) engine.log().debug("screenshot: " + err);
+    if (auto written = engine::writePng(shot.path, img, 1); !written) engine.log().debug("screenshot: " + written.error());
 }
 
 }  // namespace window

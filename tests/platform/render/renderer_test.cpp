@@ -140,7 +140,7 @@ protected:
     void expectLooksLike(const FrameImage& img, const std::string& name) {
         const fs::path ref = fs::path(KICKSTAND_TEST_DIR) / "platform" / "render" / "reference" / (name + ".png");
         if (const char* u = std::getenv("KICKSTAND_UPDATE_REFERENCES"); u && *u == '1') {
-            ASSERT_EQ(engine::writePng(ref.string(), img, 1), "");
+            ASSERT_TRUE(testsupport::succeeded(engine::writePng(ref.string(), img, 1)));
             return;
         }
         const FrameImage want = readPng(ref.string());

@@ -30,7 +30,7 @@ bool parseChance(const std::string& text, double& out) {
 
 }  // namespace
 
-std::string applyNetworkText(const std::string& settingsText, NetworkSettings& s) {
+engine::Status applyNetworkText(const std::string& settingsText, NetworkSettings& s) {
     NetworkSettings next = s;
     size_t start = 0;
     while (start <= settingsText.size()) {
@@ -43,7 +43,7 @@ std::string applyNetworkText(const std::string& settingsText, NetworkSettings& s
             continue;
         }
         size_t eq = item.find('=');
-        if (eq == std::string::npos) return "\"" + item + "\": expected name=value";
+        if (eq == std::string::npos) return engine::fail("\"" + item + "\": expected name=value");
         std::string name = item.substr(0, eq), value = item.substr(eq + 1);
         bool ok = true;
         if (name == "fill") {
@@ -70,14 +70,14 @@ std::string applyNetworkText(const std::string& settingsText, NetworkSettings& s
             ok = value == "on" || value == "off";
             next.lockstep = value == "on";
         } else {
-            return "\"" + name + "\": unknown setting (fill, banner, interstitial, rewarded, appopen, latency, "
-                                  "jitter, watch, rewards, seed, player, lockstep)";
+            return engine::fail("\"" + name + "\": unknown setting (fill, banner, interstitial, rewarded, appopen, "
+                                "latency, jitter, watch, rewards, seed, player, lockstep)");
         }
-        if (!ok) return "\"" + item + "\": bad value";
+        if (!ok) return engine::fail("\"" + item + "\": bad value");
         if (end == settingsText.size()) break;
     }
     s = next;
-    return "";
+    return engine::okStatus();
 }
 
 }  // namespace ads

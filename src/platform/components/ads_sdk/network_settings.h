@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/components/ads_sdk/ad_types.h"
+#include "platform/services/result.h"
 
 namespace ads {
 
@@ -38,9 +39,9 @@ struct NetworkSettings {
 ///   fill=F (every format), banner=F, interstitial=F, rewarded=F, appopen=F   fill chance 0..1
 ///   latency=N, jitter=N, watch=N (frames), rewards=N, seed=N, player=watch|close|fail,
 ///   lockstep=on|off
-/// e.g. "fill=1,rewarded=0,latency=3,player=close,seed=7". Returns an error text naming the first bad
-/// item (and leaves `s` as it was), or empty.
-std::string applyNetworkText(const std::string& settingsText, NetworkSettings& s);
+/// e.g. "fill=1,rewarded=0,latency=3,player=close,seed=7". Fails naming the first bad item, and then
+/// leaves `s` as it was.
+engine::Status applyNetworkText(const std::string& settingsText, NetworkSettings& s);
 
 /// What the network has done so far, per format (index AdFormat).
 struct AdStats {

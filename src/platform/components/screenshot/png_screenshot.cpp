@@ -69,14 +69,14 @@ bool encode(std::FILE* file, const FrameImage& image, int superSize, std::vector
 
 }  // namespace
 
-std::string writePng(const std::string& path, const FrameImage& image, int superSize) {
+Status writePng(const std::string& path, const FrameImage& image, int superSize) {
     if (superSize < 1) superSize = 1;
-    if (image.width <= 0 || image.height <= 0) return "cannot write " + path + ": the picture is empty";
+    if (image.width <= 0 || image.height <= 0) return fail("cannot write " + path + ": the picture is empty");
     if (image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
-        return "cannot write " + path + ": the picture's pixels do not match its size";
+        return fail("cannot write " + path + ": the picture's pixels do not match its size");
     const std::string temp = path + ".part";
     std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return "cannot write " + path + ": cannot create " + temp;
+    if (!file) return fail("cannot write " + path + ": cannot create " + temp);
     std::vector<png_byte> row(static_cast<size_t>(image.width) * superSize * 3);
     PngError err;
     const bool ok = encode(file, image, superSize, row, err);
@@ -84,14 +84,14 @@ std::string writePng(const std::string& path, const FrameImage& image, int super
     std::error_code ec;
     if (!ok || !closed) {
         fs::remove(temp, ec);
-        return "cannot write " + path + ": " + (ok ? "the disk refused the data" : err.text);
+        return fail("cannot write " + path + ": " + (ok ? "the disk refused the data" : err.text));
     }
     fs::rename(temp, path, ec);
     if (ec) {
         fs::remove(temp, ec);
-        return "cannot write " + path + ": " + ec.message();
+        return fail("cannot write " + path + ": " + ec.message());
     }
-    return {};
+    return okStatus();
 }
 
 std::string defaultScreenshotDirectory() {
@@ -112,8 +112,8 @@ void installPngScreenshots(Engine& engine, const std::string& directory) {
             fs::create_directories(directory, ec);
             target = fs::path(directory) / target;
         }
-        const std::string error = writePng(target.string(), captureHeadlessFrame(*e), request.superSize);
-        if (!error.empty()) e->log().debug("screenshot: " + error);
+        if (auto written = writePng(target.string(), captureHeadlessFrame(*e), request.superSize); !written)
+            e->log().debug("screenshot: " + written.error());
     };
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/components/screenshot/frame_image.h"
+#include "platform/services/result.h"
 
 namespace engine {
 
@@ -11,8 +12,8 @@ class Engine;
 
 /// Writes `image` enlarged `superSize` times in each direction (each pixel becomes a superSize ×
 /// superSize block) as an 8-bit RGB PNG. The file is written next to its final name and then renamed
-/// over it, so an existing file is replaced whole or not at all. Returns an error text, or empty.
-std::string writePng(const std::string& path, const FrameImage& image, int superSize = 1);
+/// over it, so an existing file is replaced whole or not at all. Fails with "cannot write PATH: why".
+Status writePng(const std::string& path, const FrameImage& image, int superSize = 1);
 
 /// Where screenshots land: $XDG_PICTURES_DIR/kickstand if set, else $XDG_DATA_HOME/kickstand/screenshots,
 /// else ~/.local/share/kickstand/screenshots.

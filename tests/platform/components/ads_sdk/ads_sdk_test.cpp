@@ -492,8 +492,8 @@ class NetworkText : public ::testing::TestWithParam<TextCase> {};
 TEST_P(NetworkText, AWrittenNetworkAppliesWholeOrNotAtAll) {
     ads::NetworkSettings s;
     s.latencyFrames = 9;
-    std::string err = ads::applyNetworkText(GetParam().settingsText, s);
-    EXPECT_EQ(err.empty(), GetParam().ok) << err;
+    const engine::Status applied = ads::applyNetworkText(GetParam().settingsText, s);
+    EXPECT_EQ(applied.ok(), GetParam().ok) << (applied ? std::string("applied") : applied.error());
     if (!GetParam().ok) {
         EXPECT_EQ(s.latencyFrames, 9);  // nothing applied
     }
@@ -513,10 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NetworkTextValues, EachNameSetsItsSetting) {
     ads::NetworkSettings s;
-    ASSERT_EQ(ads::applyNetworkText("fill=0.25,appopen=0,latency=4,jitter=2,watch=7,rewards=3,seed=99,player=fail,"
-                                    "lockstep=off",
-                                    s),
-              "");
+    ASSERT_TRUE(testsupport::succeeded(ads::applyNetworkText(
+        "fill=0.25,appopen=0,latency=4,jitter=2,watch=7,rewards=3,seed=99,player=fail,lockstep=off", s)));
     EXPECT_EQ(s.fillOf(ads::AdFormat::Banner), 0.25);
     EXPECT_EQ(s.fillOf(ads::AdFormat::AppOpen), 0.0);
     EXPECT_EQ(s.latencyFrames, 4);

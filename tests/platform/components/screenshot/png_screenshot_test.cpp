@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "support/result_assert.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(PngSuperSize, EnlargesEveryPixelIntoABlock) {
     engine::FrameImage img = engine::FrameImage::filled(3, 2, engine::Color::black());
     img.rgb[(1 * 3 + 2) * 3 + 0] = 200;  // pixel (2, 1) red-ish
     const std::string file = (dir / "shot.png").string();
-    ASSERT_EQ(engine::writePng(file, img, GetParam().superSize), "");
+    ASSERT_TRUE(testsupport::succeeded(engine::writePng(file, img, GetParam().superSize)));
     Decoded d;
     ASSERT_TRUE(readPng(file, d));
     const int s = GetParam().superSize < 1 ? 1 : GetParam().superSize;
@@ -99,10 +100,11 @@ TEST_F(PngScreenshot, TheInstalledWriterSavesTheHeadlessFrameAtTheAskedSizeAndOv
 
 TEST_F(PngScreenshot, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {
     const std::string file = (dir / "missing" / "shot.png").string();
-    const std::string err = engine::writePng(file, engine::FrameImage::filled(2, 2, engine::Color::white()), 1);
-    EXPECT_NE(err.find(file), std::string::npos) << err;
+    const engine::Status written = engine::writePng(file, engine::FrameImage::filled(2, 2, engine::Color::white()), 1);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().rfind("cannot write " + file + ": ", 0), 0u) << written.error();
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_NE(engine::writePng(file, engine::FrameImage{}, 1), "");
+    EXPECT_FALSE(engine::writePng(file, engine::FrameImage{}, 1).ok());
 
     engine::Engine eng;
     engine::installPngScreenshots(eng, (dir / "pictures").string());
