@@ -1012,7 +1012,9 @@ void PhysicsWorld::Impl::syncPoses(bool stepping) {
 }
 
 void PhysicsWorld::Impl::transformChanged(Transform& t) {
-    if (writing && &t == &writing->object->transform()) return;  // the write-back's own write
+    // The write-back's own write reaches the body's transform and its parts' (no other record hears
+    // those: a part belongs to one body, and a static is never a part).
+    if (writing && std::find(writing->watching.begin(), writing->watching.end(), &t) != writing->watching.end()) return;
     auto it = watchedBy.find(&t);
     if (it == watchedBy.end()) return;
     for (Record* r : it->second) {
@@ -1787,8 +1789,9 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1);
+        if (!body->isActive()) continue;  // Bullet would only set its hit fraction, as done here
         const btScalar threshold = body->getCcdSquareMotionThreshold();
-        if (!body->isActive() || body->isStaticOrKinematicObject() || threshold == 0 ||
+        if (body->isStaticOrKinematicObject() || threshold == 0 ||
             body->getCollisionShape()->isConvex()) {
             rest.push_back(body);
             continue;
