@@ -1,7 +1,7 @@
 #pragma once
 // Batched 2D drawing in window pixels (origin top left): solid and rounded rectangles, discs and
-// rings, glyphs from the font atlas and RGBA textures. Quads are collected and drawn in order, one draw
-// call per run of quads sharing a texture.
+// rings, glyphs from the font atlas and RGBA textures. Quads are collected and drawn in order where they
+// overlap, one draw call per run of quads of one kind (and texture), each kind with its own shader.
 
 #include <string>
 #include <vector>
@@ -54,12 +54,22 @@ private:
     void quad(float x, float y, float w, float h, float u0, float v0, float u1, float v1, const engine::Color& c,
               QuadMode mode, float p0, float p1, unsigned tex);
     void flush();
-    /// Pushes one quad's six vertices, its corners given in window pixels (any orientation).
-    void corners(const Vertex& a, const Vertex& b, const Vertex& e, const Vertex& d, unsigned tex);
+    /// Adds one quad of `mode` (its six vertices) to a run, its corners given in window pixels (any
+    /// orientation); `tex` is the texture a sampling kind reads (0: the font atlas).
+    void corners(const Vertex& a, const Vertex& b, const Vertex& e, const Vertex& d, QuadMode mode, unsigned tex);
 
-    GlProgram program_;
+    /// Quads of one kind and texture drawn together, with the rectangle they cover.
+    struct Run {
+        QuadMode mode = QuadMode::Solid;
+        unsigned texture = 0;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::vector<Vertex> vertices;
+    };
+    static constexpr size_t kModes = 5;
+    GlProgram programs_[kModes];
     unsigned vao_ = 0, vbo_ = 0, atlas_ = 0;
-    unsigned boundTexture_ = 0;
+    std::vector<Run> runs_;  ///< the first runCount_ are this frame's; the rest keep their storage
+    size_t runCount_ = 0;
     std::vector<Vertex> vertices_;
     const FontAtlas* font_ = nullptr;
     int width_ = 1, height_ = 1;
