@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ Drawn open(int scene, bool shadows, bool low, std::string& error) {
     return d;
 }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void frames(benchmark::State& state, int scene, bool shadows, bool low = false) {
     std::string error;
     Drawn d = open(scene, shadows, low, error);
@@ -74,6 +81,7 @@ void frames(benchmark::State& state, int scene, bool shadows, bool low = false) 
         return;
     }
     std::vector<double> ms;
+    const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         d.session->runFrames(1);
@@ -82,8 +90,12 @@ void frames(benchmark::State& state, int scene, bool shadows, bool low = false) 
         state.SetIterationTime(dt);
         ms.push_back(dt * 1000);
     }
+    const double cpu = processCpuSeconds() - cpu0;
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
+    // Work summed over every thread (the renderer's own ones too): steadier than wall time on a
+    // loaded machine.
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(ms.size());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["fps"] = 1000.0 / ms[ms.size() / 2];
