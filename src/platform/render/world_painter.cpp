@@ -252,6 +252,12 @@ engine::Status WorldPainter::init(const WorldSettings& settings) {
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            // The whole map starts cleared; each frame then clears only what was drawn (see paint).
+            glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        shadowDrawn_ = {};
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) settings_.shadows = false;
     }
@@ -516,6 +522,38 @@ bool flatReceiver(const DrawShape& s) {
 
 }  // namespace
 
+ShadowTexels casterTexels(const std::vector<DrawShape>& shapes, const Mat4& lightViewProj, int size) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    const auto add = [&](const Mat4& toClip, const Vector3& p) {
+        const Vector3 c = toClip.transformPoint(p);
+        lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
+        lo[1] = std::min(lo[1], c.y), hi[1] = std::max(hi[1], c.y);
+    };
+    for (const DrawShape& s : shapes) {
+        if (s.translucent() || flatReceiver(s)) continue;
+        const Mat4 toClip = lightViewProj * s.model;
+        if (s.mesh.owner) {
+            if (s.mesh.points)
+                for (const Vector3& p : *s.mesh.points) add(toClip, p);
+            continue;
+        }
+        // Every unit shape lies within the unit cube around its origin.
+        for (int corner = 0; corner < 8; ++corner)
+            add(toClip, {corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
+    }
+    ShadowTexels t;
+    if (lo[0] > hi[0]) return t;
+    // From clip space to texels, a texel more on each side for the rasteriser's rounding and the
+    // filtered lookup's neighbours.
+    const auto texel = [&](float c, float more) {
+        const float v = std::floor((c * 0.5f + 0.5f) * static_cast<float>(size)) + more;
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    };
+    t.x0 = texel(lo[0], -1), t.y0 = texel(lo[1], -1);
+    t.x1 = texel(hi[0], 2), t.y1 = texel(hi[1], 2);
+    return t;
+}
+
 void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour, bool translucent) {
     for (const DrawShape& s : shapes) {
         if (s.translucent() != translucent) continue;
@@ -584,11 +622,26 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
     if (settings_.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        depth_.use();
-        glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
-        // Translucent shapes (water) cast no shadow.
-        drawShapes(shapes, depth_, false, false);
+        // Clearing the whole map is a large share of a software renderer's frame. The map is cleared
+        // once when made; after that only the texels the casters cover now or covered last frame are
+        // cleared (and drawn), so every other texel keeps the cleared depth and each lookup gives what
+        // a full clear would.
+        const ShadowTexels now = casterTexels(shapes, lightViewProj, settings_.shadowMapSize);
+        const ShadowTexels stale = now.joined(shadowDrawn_);
+        glEnable(GL_SCISSOR_TEST);
+        if (!stale.empty()) {
+            glScissor(stale.x0, stale.y0, stale.x1 - stale.x0, stale.y1 - stale.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (!now.empty()) {
+            glScissor(now.x0, now.y0, now.x1 - now.x0, now.y1 - now.y0);
+            depth_.use();
+            glUniformMatrix4fv(depth_.uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.data());
+            // Translucent shapes (water) cast no shadow.
+            drawShapes(shapes, depth_, false, false);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        shadowDrawn_ = now;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     }
     glViewport(0, 0, width, height);

@@ -3,6 +3,7 @@
 // one directional light with a shadow map, and distance fog in the horizon's colour, seen from the
 // drawn camera with its field of view. Needs a current OpenGL 3.3 context.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,22 @@ struct DrawShape {
     bool flatMesh = false;  ///< a mesh that is a flat slab (ground): it casts no shadow
     bool translucent() const { return color.a < 0.995f; }
 };
+
+/// A rectangle of shadow map texels, [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
+struct ShadowTexels {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    /// The smallest rectangle holding both.
+    ShadowTexels joined(const ShadowTexels& o) const {
+        if (empty()) return o;
+        if (o.empty()) return *this;
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+/// The texels of a size x size shadow map that the shadow-casting shapes can cover seen through
+/// `lightViewProj` (clamped to the map): what must be cleared and drawn for them.
+ShadowTexels casterTexels(const std::vector<DrawShape>& shapes, const Mat4& lightViewProj, int size);
 
 struct WorldSettings {
     bool shadows = true;
@@ -79,6 +96,7 @@ private:
     bool useScaledTarget(int width, int height);
     void releaseScaledTarget();
 
+    ShadowTexels shadowDrawn_;  ///< the shadow map texels drawn last frame (all others hold the clear)
     unsigned shadowFbo_ = 0, shadowTex_ = 0, skyVao_ = 0, latticeTex_ = 0;
     unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledWidth_ = 0, scaledHeight_ = 0;

@@ -263,6 +263,25 @@ TEST_F(RendererTest, TheTachometerNeedleTurnsOverItsDial) {
     EXPECT_LT(atTop.inside[0], atTop.pixels / 5);
 }
 
+TEST_F(RendererTest, AShadowLeavesNoTraceWhereItsCasterWas) {
+    // The shadow map is cleared only where casters are or just were: the floor under a turntable
+    // taken away looks as in a window that never drew it.
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
+    session->runFrames(3);
+    const FrameImage with = frame();
+    eng().findIncludingInactive("Showroom/Turntable")->setActive(false);
+    session->runFrames(1);
+    const FrameImage after = frame();
+    EXPECT_GT(differenceOf(with, after).pixels, kWidth * kHeight / 60) << "the turntable was in view";
+
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
+    eng().findIncludingInactive("Showroom/Turntable")->setActive(false);
+    session->runFrames(4);
+    EXPECT_EQ(differenceOf(after, frame()).pixels, 0);
+}
+
 TEST_F(RendererTest, AMissingSpriteIsAPlainColourSaidOnce) {
     ASSERT_TRUE(testsupport::succeeded(session->loadScene(0)));
     auto* img = eng().findIncludingInactive("MenuCanvas/PlayPanel/Play")->getComponent<engine::Image>();

@@ -194,3 +194,63 @@ TEST_F(WorldShapesTest, AMovingBodyIsDrawnBetweenItsLastTwoStepsUnlessGameplayMo
 }
 
 }  // namespace
+
+namespace shadow_texels {
+
+using render::casterTexels;
+using render::Mat4;
+using render::ShadowTexels;
+
+DrawShape box(const Vector3& at, const Vector3& size, float alpha = 1) {
+    DrawShape d;
+    d.model = Mat4::translation(at) * Mat4::scale(size);
+    d.color = {1, 1, 1, alpha};
+    return d;
+}
+
+// A light looking straight down over a 20 m square: texel (x, y) of a 200-texel map is 10 cm square.
+const Mat4 kDown = Mat4::orthographic(-10, 10, -10, 10, 1, 100) *
+                   Mat4::view({0, 50, 0}, engine::Quaternion::euler(90, 0, 0));
+
+TEST(ShadowTexelsTest, CoverWhatTheCastersCoverAndNothingElse) {
+    // A 2 m cube 5 m off the centre along x covers 20 texels across, plus the margin for rounding.
+    const ShadowTexels one = casterTexels({box({5, 1, 0}, {2, 2, 2})}, kDown, 200);
+    const Vector3 lo = kDown.transformPoint({4, 1, -1}), hi = kDown.transformPoint({6, 1, 1});
+    const auto texel = [](float clip) { return (clip * 0.5f + 0.5f) * 200; };
+    EXPECT_LE(one.x0, std::min(texel(lo.x), texel(hi.x)));
+    EXPECT_GE(one.x1, std::max(texel(lo.x), texel(hi.x)));
+    EXPECT_LE(one.y0, std::min(texel(lo.y), texel(hi.y)));
+    EXPECT_GE(one.y1, std::max(texel(lo.y), texel(hi.y)));
+    EXPECT_LE(one.x1 - one.x0, 24);
+    EXPECT_LE(one.y1 - one.y0, 24);
+
+    // Ground slabs and see-through shapes cast nothing; a shape larger than the map is clamped to it.
+    EXPECT_TRUE(casterTexels({}, kDown, 200).empty());
+    EXPECT_TRUE(casterTexels({box({0, 0, 0}, {40, 0.1f, 40}), box({0, 1, 0}, {2, 2, 2}, 0.5f)}, kDown, 200).empty());
+    const ShadowTexels all = casterTexels({box({0, 1, 0}, {50, 2, 50})}, kDown, 200);
+    EXPECT_EQ(all.x0, 0);
+    EXPECT_EQ(all.y0, 0);
+    EXPECT_EQ(all.x1, 200);
+    EXPECT_EQ(all.y1, 200);
+
+    // A mesh counts by its points.
+    const std::vector<Vector3> points{{-1, 0, -1}, {1, 0, -1}, {0, 3, 1}};
+    DrawShape mesh;
+    mesh.model = Mat4::translation({-5, 0, 0});
+    mesh.mesh.owner = &points;
+    mesh.mesh.points = &points;
+    const ShadowTexels m = casterTexels({mesh}, kDown, 200);
+    EXPECT_FALSE(m.empty());
+    EXPECT_LE(m.x1 - m.x0, 24);
+    EXPECT_LE(m.y1 - m.y0, 24);
+    EXPECT_TRUE(m.x1 <= one.x0 || one.x1 <= m.x0 || m.y1 <= one.y0 || one.y1 <= m.y0) << "10 m apart";
+
+    // Two rectangles joined hold both; joining an empty one changes nothing.
+    const ShadowTexels both = one.joined(m);
+    EXPECT_EQ(both.x0, std::min(one.x0, m.x0));
+    EXPECT_EQ(both.x1, std::max(one.x1, m.x1));
+    EXPECT_EQ(one.joined({}).x0, one.x0);
+    EXPECT_EQ(ShadowTexels{}.joined(one).x1, one.x1);
+}
+
+}  // namespace shadow_texels
