@@ -84,7 +84,7 @@ def main():
             panel = next(c for c in o["children"] if c["name"] == "GameplayPanel")
             panel["children"] = [k for k in panel["children"] if k.get("comment") != MARK] + [
                 {"name": "SavedPosition", "comment": MARK, "active": False, "position": [0, 120, 0],
-                 "components": [{"class": "Text", "text": "Position saved"}]},
+                 "components": [{"class": "Text", "text": "Position saved"}, {"class": "AutoHide", "seconds": 2.5}]},
                 {"name": "ParkingSign", "comment": MARK, "active": False, "position": [0, 80, 0],
                  "components": [{"class": "Text", "text": "P"}]}]
     write(LEVEL, level)

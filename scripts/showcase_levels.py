@@ -78,7 +78,8 @@ def base(scene_name, game_timer, crashes):
         if o["name"] == "Canvas":
             panel = next(c for c in o["children"] if c["name"] == "GameplayPanel")
             panel["children"] = [c for c in panel["children"] if c["name"] not in TEXTS] + [
-                obj("SavedPosition", (0, 120, 0), [{"class": "Text", "text": "Position saved"}], active=False),
+                obj("SavedPosition", (0, 120, 0), [{"class": "Text", "text": "Position saved"},
+                                                   {"class": "AutoHide", "seconds": 2.5}], active=False),
                 obj("ParkingSign", (0, 80, 0), [{"class": "Text", "text": "P"}], active=False),
                 obj("Hint", (0, 40, 0), [{"class": "Text", "text": "Hold on tight"}], active=False),
             ]

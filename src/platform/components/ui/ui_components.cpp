@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/components/ui/auto_hide.h"
 #include "platform/components/ui/button.h"
 #include "platform/components/ui/image.h"
 #include "platform/components/ui/text.h"
@@ -31,11 +32,19 @@ KICKSTAND_COMPONENT(Button) {
         .opFn("click", OpArgType::None, [](Button& b, const OpArg&) { (void)b.click(); });
 }
 
+KICKSTAND_COMPONENT(AutoHide) { c.field("seconds", &AutoHide::seconds); }
+
 void registerUiComponents(Registry& registry) {
     KICKSTAND_ADD_COMPONENT(registry, Text);
     KICKSTAND_ADD_COMPONENT(registry, Image);
     KICKSTAND_ADD_COMPONENT(registry, Button);
     KICKSTAND_ADD_COMPONENT(registry, RectTransform);
+    KICKSTAND_ADD_COMPONENT(registry, AutoHide);
+}
+
+void AutoHide::Update() {
+    shownFor_ += engine().time().deltaTime();
+    if (shownFor_ >= seconds) gameObject().setActive(false);
 }
 
 const char* PressOutcome::reason() const {
