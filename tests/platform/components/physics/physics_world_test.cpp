@@ -434,6 +434,32 @@ TEST_F(PhysicsWorldTest, APartOfABodyCollidesByItsOwnLayer) {
     EXPECT_FALSE(world.raycast({0, -0.5f, -5}, {0, 0, 1}, 10, hit, 1u << 0)) << "the ball is not on layer 0";
 }
 
+TEST_F(PhysicsWorldTest, APartThatLeavesItsBodyIsHeardOfNoMore) {
+    // A part's transform is watched for its layer; a part destroyed or switched off must not stay
+    // watched (its transform is freed, or it is no part of the body any more).
+    ground();
+    for (bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "switched off");
+        GameObject* body = box("Body", {destroyed ? 0.0f : 10.0f, 3, 0}, {1, 1, 1}, true);
+        GameObject* ball = e.createObject("Ball");
+        ball->transform().setParent(&body->transform(), false);
+        ball->transform().setLocalPosition({0, -1, 0});
+        ball->addComponent<SphereCollider>()->radius = 0.25f;
+        refreshAll(ball);
+        steps(5);
+        if (destroyed)
+            e.destroy(ball);
+        else
+            ball->getComponent<SphereCollider>()->setEnabled(false);
+        steps(2);
+        if (!destroyed) ball->setLayer(9);
+        body->transform().translate({0, 0, 5}, true);
+        steps(100);
+        EXPECT_NEAR(body->transform().position().z, 5, 1e-2f) << "moved by gameplay";
+        EXPECT_NEAR(body->transform().position().y, 0.5f, 0.05f) << "resting on its own box";
+    }
+}
+
 TEST_F(PhysicsWorldTest, RayCastsSeeTriggersOnlyWhenAsked) {
     ground();
     GameObject* zone = box("Zone", {0, 2, 0}, {2, 1, 2}, false);
