@@ -522,6 +522,37 @@ bool flatReceiver(const DrawShape& s) {
 
 }  // namespace
 
+namespace {
+
+/// Calls f(model, p) for points p in the shape's own space whose hull holds it: a mesh's points, or
+/// the corners of the unit cube that every unit shape lies within.
+template <class F>
+void forEachCorner(const DrawShape& s, F&& f) {
+    if (s.mesh.owner) {
+        if (s.mesh.points)
+            for (const Vector3& p : *s.mesh.points) f(s.model, p);
+        return;
+    }
+    for (int corner = 0; corner < 8; ++corner)
+        f(s.model, Vector3{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
+}
+
+/// The texels of a size x size map under the clip-space rectangle lo..hi, a texel more on each side
+/// for the rasteriser's rounding and the filtered lookup's neighbours; empty when lo > hi.
+ShadowTexels texelsOf(const float lo[2], const float hi[2], int size) {
+    ShadowTexels t;
+    if (lo[0] > hi[0] || lo[1] > hi[1]) return t;
+    const auto texel = [&](float c, float more) {
+        const float v = std::floor((std::clamp(c, -2.0f, 2.0f) * 0.5f + 0.5f) * static_cast<float>(size)) + more;
+        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    };
+    t.x0 = texel(lo[0], -1), t.y0 = texel(lo[1], -1);
+    t.x1 = texel(hi[0], 2), t.y1 = texel(hi[1], 2);
+    return t;
+}
+
+}  // namespace
+
 ShadowTexels casterTexels(const std::vector<DrawShape>& shapes, const Mat4& lightViewProj, int size) {
     float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
     const auto add = [&](const Mat4& toClip, const Vector3& p) {
@@ -532,26 +563,89 @@ ShadowTexels casterTexels(const std::vector<DrawShape>& shapes, const Mat4& ligh
     for (const DrawShape& s : shapes) {
         if (s.translucent() || flatReceiver(s)) continue;
         const Mat4 toClip = lightViewProj * s.model;
-        if (s.mesh.owner) {
-            if (s.mesh.points)
-                for (const Vector3& p : *s.mesh.points) add(toClip, p);
-            continue;
-        }
-        // Every unit shape lies within the unit cube around its origin.
-        for (int corner = 0; corner < 8; ++corner)
-            add(toClip, {corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
+        forEachCorner(s, [&](const Mat4&, const Vector3& p) { add(toClip, p); });
     }
-    ShadowTexels t;
-    if (lo[0] > hi[0]) return t;
-    // From clip space to texels, a texel more on each side for the rasteriser's rounding and the
-    // filtered lookup's neighbours.
-    const auto texel = [&](float c, float more) {
-        const float v = std::floor((c * 0.5f + 0.5f) * static_cast<float>(size)) + more;
-        return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    return texelsOf(lo, hi, size);
+}
+
+ShadowTexels receiverTexels(const std::vector<DrawShape>& shapes, const Mat4& viewProj, const Mat4& lightViewProj,
+                            int size) {
+    // Every lookup is made at a drawn pixel: a point seen by the camera on some shape, so inside both
+    // the camera's frustum and the box around all shapes. Their intersection is convex; its corners
+    // are the corners of each inside the other and the points where the edges of each cross the
+    // faces of the other, and the rectangle around those holds it.
+    Vector3 boxLo{1e30f, 1e30f, 1e30f}, boxHi{-1e30f, -1e30f, -1e30f};
+    const auto grow = [&](const Vector3& p) {
+        boxLo = {std::min(boxLo.x, p.x), std::min(boxLo.y, p.y), std::min(boxLo.z, p.z)};
+        boxHi = {std::max(boxHi.x, p.x), std::max(boxHi.y, p.y), std::max(boxHi.z, p.z)};
     };
-    t.x0 = texel(lo[0], -1), t.y0 = texel(lo[1], -1);
-    t.x1 = texel(hi[0], 2), t.y1 = texel(hi[1], 2);
-    return t;
+    for (const DrawShape& s : shapes) forEachCorner(s, [&](const Mat4& model, const Vector3& p) { grow(model.transformPoint(p)); });
+    if (boxLo.x > boxHi.x) return {};
+    const float pad = 0.01f;
+    boxLo = boxLo - Vector3{pad, pad, pad};
+    boxHi = boxHi + Vector3{pad, pad, pad};
+
+    // The frustum's planes (a . p + d >= 0 inside) and corners, from the camera's matrix.
+    std::array<std::array<float, 4>, 6> planes{};
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float sign = i % 2 ? -1.0f : 1.0f;
+        for (int c = 0; c < 4; ++c) planes[static_cast<size_t>(i)][static_cast<size_t>(c)] = viewProj.at(3, c) + sign * viewProj.at(row, c);
+    }
+    const auto inFrustum = [&](const Vector3& p) {
+        for (const auto& q : planes) {
+            const float scale = std::fabs(q[0]) + std::fabs(q[1]) + std::fabs(q[2]);
+            if (q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] < -1e-4f * scale * (1 + p.magnitude())) return false;
+        }
+        return true;
+    };
+    const auto inBox = [&](const Vector3& p) {
+        return p.x >= boxLo.x && p.x <= boxHi.x && p.y >= boxLo.y && p.y <= boxHi.y && p.z >= boxLo.z && p.z <= boxHi.z;
+    };
+    const Mat4 inverse = viewProj.inverse();
+    std::array<Vector3, 8> frustum{}, box{};
+    for (int i = 0; i < 8; ++i) {
+        frustum[static_cast<size_t>(i)] = inverse.transformPoint({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+        box[static_cast<size_t>(i)] = {i & 1 ? boxHi.x : boxLo.x, i & 2 ? boxHi.y : boxLo.y, i & 4 ? boxHi.z : boxLo.z};
+    }
+    // The twelve edges of a cube's corners numbered by their bits: pairs differing in one bit.
+    std::vector<std::pair<int, int>> edges;
+    for (int a = 0; a < 8; ++a)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(a & bit)) edges.emplace_back(a, a | bit);
+
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    const auto add = [&](const Vector3& p) {
+        const Vector3 c = lightViewProj.transformPoint(p);
+        lo[0] = std::min(lo[0], c.x), hi[0] = std::max(hi[0], c.x);
+        lo[1] = std::min(lo[1], c.y), hi[1] = std::max(hi[1], c.y);
+    };
+    // Clips the segment a-b to the half-spaces n . p + d >= 0 and adds what is left of it.
+    const auto clipped = [&](const Vector3& a, const Vector3& b, const auto& halfSpaces) {
+        float t0 = 0, t1 = 1;
+        for (const auto& [n, d] : halfSpaces) {
+            const float fa = Vector3::dot(n, a) + d, fb = Vector3::dot(n, b) + d;
+            if (fa < 0 && fb < 0) return;
+            if (fa < 0) t0 = std::max(t0, fa / (fa - fb));
+            else if (fb < 0) t1 = std::min(t1, fa / (fa - fb));
+            if (t0 > t1) return;
+        }
+        add(a + (b - a) * t0);
+        add(a + (b - a) * t1);
+    };
+    std::vector<std::pair<Vector3, float>> boxFaces{{{1, 0, 0}, -boxLo.x}, {{-1, 0, 0}, boxHi.x}, {{0, 1, 0}, -boxLo.y},
+                                                    {{0, -1, 0}, boxHi.y}, {{0, 0, 1}, -boxLo.z}, {{0, 0, -1}, boxHi.z}};
+    std::vector<std::pair<Vector3, float>> frustumFaces;
+    for (const auto& q : planes) frustumFaces.push_back({{q[0], q[1], q[2]}, q[3]});
+    for (int i = 0; i < 8; ++i) {
+        if (inBox(frustum[static_cast<size_t>(i)])) add(frustum[static_cast<size_t>(i)]);
+        if (inFrustum(box[static_cast<size_t>(i)])) add(box[static_cast<size_t>(i)]);
+    }
+    for (const auto& [a, b] : edges) {
+        clipped(frustum[static_cast<size_t>(a)], frustum[static_cast<size_t>(b)], boxFaces);
+        clipped(box[static_cast<size_t>(a)], box[static_cast<size_t>(b)], frustumFaces);
+    }
+    return texelsOf(lo, hi, size);
 }
 
 void WorldPainter::drawShapes(const std::vector<DrawShape>& shapes, GlProgram& program, bool colour, bool translucent) {
@@ -623,10 +717,11 @@ void WorldPainter::paint(engine::Engine& engine, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, settings_.shadowMapSize, settings_.shadowMapSize);
         // Clearing the whole map is a large share of a software renderer's frame. The map is cleared
-        // once when made; after that only the texels the casters cover now or covered last frame are
-        // cleared (and drawn), so every other texel keeps the cleared depth and each lookup gives what
-        // a full clear would.
-        const ShadowTexels now = casterTexels(shapes, lightViewProj, settings_.shadowMapSize);
+        // once when made; after that only the texels where the casters fall on what the camera sees
+        // are drawn, and those and last frame's are cleared, so every other texel keeps the cleared
+        // depth and each lookup gives what a full clear would.
+        const ShadowTexels now = casterTexels(shapes, lightViewProj, settings_.shadowMapSize)
+                                     .within(receiverTexels(shapes, viewProj_, lightViewProj, settings_.shadowMapSize));
         const ShadowTexels stale = now.joined(shadowDrawn_);
         glEnable(GL_SCISSOR_TEST);
         if (!stale.empty()) {

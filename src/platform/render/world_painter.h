@@ -44,11 +44,19 @@ struct ShadowTexels {
         if (o.empty()) return *this;
         return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
     }
+    /// The part of this inside `o` (empty when they do not meet).
+    ShadowTexels within(const ShadowTexels& o) const {
+        const ShadowTexels t{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+        return t.empty() ? ShadowTexels{} : t;
+    }
 };
 
 /// The texels of a size x size shadow map that the shadow-casting shapes can cover seen through
 /// `lightViewProj` (clamped to the map): what must be cleared and drawn for them.
 ShadowTexels casterTexels(const std::vector<DrawShape>& shapes, const Mat4& lightViewProj, int size);
+/// The texels a lookup can reach: under every point that the camera (`viewProj`) can see on a shape.
+ShadowTexels receiverTexels(const std::vector<DrawShape>& shapes, const Mat4& viewProj, const Mat4& lightViewProj,
+                            int size);
 
 struct WorldSettings {
     bool shadows = true;

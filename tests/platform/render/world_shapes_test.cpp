@@ -253,4 +253,32 @@ TEST(ShadowTexelsTest, CoverWhatTheCastersCoverAndNothingElse) {
     EXPECT_EQ(ShadowTexels{}.joined(one).x1, one.x1);
 }
 
+TEST(ShadowTexelsTest, ReceiversAreWhatTheCameraCanSee) {
+    // A camera 1 m up at the map's centre looking along +z over a 20 m floor sees the half in front.
+    const Mat4 camera = Mat4::perspective(60, 16.0f / 9, 0.1f, 1000) * Mat4::view({0, 1, 0}, engine::Quaternion::identity());
+    const DrawShape floor = box({0, -0.05f, 0}, {20, 0.1f, 20});
+    const ShadowTexels seen = render::receiverTexels({floor}, camera, kDown, 200);
+    const auto texelOf = [](const Vector3& p) {
+        const Vector3 c = kDown.transformPoint(p);
+        return std::pair{static_cast<int>((c.x * 0.5f + 0.5f) * 200), static_cast<int>((c.y * 0.5f + 0.5f) * 200)};
+    };
+    const auto inside = [&](const Vector3& p) {
+        const auto [x, y] = texelOf(p);
+        return x >= seen.x0 && x < seen.x1 && y >= seen.y0 && y < seen.y1;
+    };
+    EXPECT_TRUE(inside({0, 0, 5}));
+    EXPECT_TRUE(inside({-9, 0, 9}));
+    EXPECT_TRUE(inside({0, 0, 2.5f}));  // the nearest floor in view is 1.7 m ahead
+    EXPECT_FALSE(inside({0, 0, -5}));
+    EXPECT_LT((seen.x1 - seen.x0) * (seen.y1 - seen.y0), 200 * 200 * 6 / 10);
+    // Nothing in view: no lookup can happen.
+    EXPECT_TRUE(render::receiverTexels({box({0, 0, -8}, {2, 2, 2})}, camera, kDown, 200).empty());
+    EXPECT_TRUE(render::receiverTexels({}, camera, kDown, 200).empty());
+    // Casters limited to what is seen: the one behind the camera is left out.
+    const ShadowTexels cast = render::casterTexels({box({0, 1, -5}, {2, 2, 2})}, kDown, 200);
+    EXPECT_FALSE(cast.empty());
+    EXPECT_TRUE(cast.within(seen).empty());
+    EXPECT_FALSE(render::casterTexels({box({0, 1, 5}, {2, 2, 2})}, kDown, 200).within(seen).empty());
+}
+
 }  // namespace shadow_texels
