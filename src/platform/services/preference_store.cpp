@@ -496,7 +496,7 @@ void PreferenceStore::setInt(const std::string& key, int32_t value) {
         it->second = value;
     }
     dirty_.insert(key);
-    removed_.erase(key);
+    if (!removed_.empty()) removed_.erase(key);
 }
 
 void PreferenceStore::deleteKey(const std::string& key) {
