@@ -40,8 +40,9 @@ float Input::getAxis(const std::string& name) const {
 void Input::setAxis(const std::string& name, float value) { axes_[name] = std::clamp(value, -1.0f, 1.0f); }
 
 void Input::beginFrame() {
-    down_.clear();
-    up_.clear();
+    // Most frames bring no input: touch only what holds something.
+    if (!down_.empty()) down_.clear();
+    if (!up_.empty()) up_.clear();
     for (auto& e : queued_) {
         if (e.down) {
             if (!held_.count(e.key)) down_.insert(e.key);
@@ -51,11 +52,15 @@ void Input::beginFrame() {
         }
     }
     queued_.clear();
-    pointerEvents_.swap(queuedPointer_);
-    queuedPointer_.clear();
+    if (!pointerEvents_.empty() || !queuedPointer_.empty()) {
+        pointerEvents_.swap(queuedPointer_);
+        queuedPointer_.clear();
+    }
     // A tap is held for exactly one frame: it goes up at the next input step.
-    for (KeyCode k : tapRelease_) queued_.push_back({k, false});
-    tapRelease_.clear();
+    if (!tapRelease_.empty()) {
+        for (KeyCode k : tapRelease_) queued_.push_back({k, false});
+        tapRelease_.clear();
+    }
 }
 
 }  // namespace engine
