@@ -59,8 +59,8 @@ def clear_offset(half, obstacles):
 
 def racing_line(n):
     """Points every metre along level n's course: (x, z, target speed), then the bay's centre."""
-    spec = bike_levels.LEVELS[n]
-    pieces = bike_levels.lay_out(spec["course"], spec["width"])
+    plan = bike_levels.LEVELS[n]
+    pieces = bike_levels.lay_out(plan["course"], plan["width"])
     raw = []   # (x, z, heading, speed, wanted offset or None)
     for i, p in enumerate(pieces):
         o = p["opts"]
@@ -111,7 +111,7 @@ def racing_line(n):
     for (x, z, h, speed, _), off in zip(raw, smooth):
         r = bike_levels.right(h)
         line.append((x + r[0] * off, z + r[1] * off, speed))
-    if spec.get("reverse"):
+    if plan.get("reverse"):
         return reverse_line(pieces, line[:-int(pieces[-1]["length"]) - 1])
     # The bay: stop at its centre (bike_levels.level places it bay_len / 2 + 4 before the end wall).
     bay_len = 14 if n < 14 else 10

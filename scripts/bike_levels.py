@@ -489,13 +489,13 @@ def steps_between(pieces):
     return out
 
 
-def level(n, spec, source):
-    pieces = lay_out(spec["course"], spec["width"])
+def level(n, plan, source):
+    pieces = lay_out(plan["course"], plan["width"])
     track, hazards, gates, scenery = build_course(pieces)
     end = pieces[-1]
     ex, ez, eh = end["samples"][-1]
     f = fwd(eh)
-    if spec.get("reverse"):
+    if plan.get("reverse"):
         # A bay to back into: a pocket against the end wall on the right, open towards the road behind,
         # walled off from the lane beside it. Only an entry facing out of it counts.
         px, pz, _ = at(end, end["length"] - POCKET[1] / 2, pocket_across(end))
@@ -523,8 +523,8 @@ def level(n, spec, source):
         o = copy.deepcopy(o)
         if o["name"] == "GameController":
             gc = o["components"][0]
-            gc["gameTimer"] = spec["timer"]
-            gc["crashesThreshold"] = spec["crashes"]
+            gc["gameTimer"] = plan["timer"]
+            gc["crashesThreshold"] = plan["crashes"]
         if o["name"] == "Objectives":
             for c in o.get("children", []):
                 if c["name"] == "ObjectiveArrow":
@@ -536,7 +536,7 @@ def level(n, spec, source):
                         if c["name"] == "Title":
                             for comp in c["components"]:
                                 if comp["class"] == "Text":
-                                    comp["text"] = "Level %d. %s" % (n, spec["title"])
+                                    comp["text"] = "Level %d. %s" % (n, plan["title"])
         out["objects"].append(o)
         if o["name"] == "SpawnPoint":
             out["objects"].append(obj("Track", children=track))
@@ -552,8 +552,8 @@ def level(n, spec, source):
 
 def main():
     source = read(SOURCE)
-    for n, spec in LEVELS.items():
-        write("level%02d.json" % n, level(n, spec, source))
+    for n, plan in LEVELS.items():
+        write("level%02d.json" % n, level(n, plan, source))
     build = read("build.json")
     scenes = build["scenes"]
     for n in range(FIRST, LAST + 1):
